@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 # The print tests start a CUPS server of their own with a cups-pdf queue (cups, cups-client and
 # printer-driver-cups-pdf, which brings ghostscript); a running system cupsd is neither needed nor touched.
+# The screen-reader test starts an X server (Xvfb), a D-Bus session bus and the accessibility bus of
+# at-spi2-core of its own and reads the program through pyatspi, as Orca does.
 set -euo pipefail
 pkgs=(
   cmake make ninja-build g++ pkg-config ccache
@@ -13,6 +15,7 @@ pkgs=(
   poppler-utils
   cups cups-client printer-driver-cups-pdf
   dpkg-dev desktop-file-utils
+  xvfb xauth dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 # `make fuzz` also needs clang, its fuzzer and sanitizer runtimes, and the symbolizer.
 [ "${1:-}" = "fuzz" ] && pkgs+=(clang libclang-rt-dev llvm)

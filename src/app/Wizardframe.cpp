@@ -1,5 +1,7 @@
 #include "app/Wizardframe.h"
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@
 
 #include "app/uFormPosition.h"
 #include "app/uPanels.h"
+#include "app/uAccessibility.h"
 #include "app/uReviewCommands.h"
 #include "app/uToolIcons.h"
 #include "definition/WizardSteps.h"
@@ -91,6 +94,7 @@ QString InfoLineText(const QString& infoText) {
 TMainFrame::TMainFrame(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), Arguments_(arguments) {
   setObjectName(QStringLiteral("MainFrame"));
+  InstallAccessibility();
   PointerPosition = [] { return QCursor::pos(); };
   resize(900, 667);
   move(101, 196);
@@ -404,6 +408,8 @@ void TMainFrame::CreateComponents() {
   ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
   ScrollBox1->setWidgetResizable(false);
   ScrollBox1->setFrameShape(QFrame::NoFrame);
+  // A Tab stop of its own (the arrow keys scroll the picture): named for a screen reader.
+  ScrollBox1->setAccessibleName(QStringLiteral("Formularbild"));
   {
     QPalette pal = ScrollBox1->palette();
     pal.setColor(QPalette::Dark, ColorFromBGR(0xC0C0C0));
@@ -490,6 +496,8 @@ void TMainFrame::CreateNavButtons() {
   NavGroup_->setExclusive(true);
   for (int i = 0; i < StepCount_; ++i) {
     auto* b = new QToolButton(panNavigationContainerLeft);
+    // Marked before anything asks a screen reader's view of it, which is made once.
+    MarkStepButton(b);
     b->setObjectName(QStringLiteral("NavButton%1").arg(i + 1));
     b->setText(QString::number(i + 1));
     // What the step hint says over the button, for those who cannot see the hint.
@@ -497,7 +505,8 @@ void TMainFrame::CreateNavButtons() {
     b->setProperty("tag", i);
     b->setCheckable(true);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reachable by keyboard too: Tab stops at each, Space or Return shows its step.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setFont(panNavigationContainerLeft->font());
     b->setMouseTracking(true);
     b->installEventFilter(this);
@@ -536,6 +545,9 @@ void TMainFrame::ShowWizardStep(int n) {
   // 1. Information line.
   InfoText->setText(InfoLineText(def.InfoText(n)));
   LayoutInfoBar();
+  // The old page's editors go and the focus passes other widgets on its way: a screen reader
+  // hears the step's title and then only the box the focus ends in.
+  std::optional<TQuietFocusReports> quiet(std::in_place);
   // 2. Back, Forward, Print.
   const bool last = n + 1 == int(NavButtons_.size());
   ButtonPrint->setVisible(last);
@@ -545,6 +557,9 @@ void TMainFrame::ShowWizardStep(int n) {
   NavButtons_[std::size_t(n)]->setChecked(true);
   // 4. - 8. Picture and editors.
   ShowStepPage(n);
+  quiet.reset();
+  const QString title = InfoText->text().section(QStringLiteral("\r\n"), 0, 0);
+  NameStepForm(ScrollBox1->findChild<QWidget*>(QStringLiteral("FormularPanel")), title);
   // 9. Focus.
   FocusFirstField(n);
   // 10. The step help page; 11. a context hint of the previous step does not carry over.

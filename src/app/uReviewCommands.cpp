@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/uAccessibility.h"
 #include "app/Wizardframe.h"
 #include "editor/uFormEditors.h"
 #include "editor/uFormularManager.h"
@@ -113,5 +114,6 @@ void TReviewCommands::GoTo(const TFinding& finding) {
     if (!editor) return;
     main_.activateWindow();
     editor->setFocus(Qt::OtherFocusReason);
+    ReportFocusWhenActive(editor);
   });
 }

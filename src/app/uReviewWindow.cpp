@@ -1,6 +1,7 @@
 #include "app/uReviewWindow.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +10,49 @@
 
 namespace {
 enum TColumn { ColKind, ColStep, ColLine, ColCaption, ColMessage, ColCount };
+
+// Return on a row goes to its box, as a double click does, instead of pressing the window's
+// default button.
+class TReturnGoesTo : public QObject {
+ public:
+  explicit TReturnGoesTo(TReviewWindow* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+      return false;
+    if (!window_->List->currentItem()) return false;
+    window_->GoToSelected();
+    return true;
+  }
+
+ private:
+  TReviewWindow* window_;
+};
+
+// A screen reader reads a row cell by cell; with the punctuation each row reads as one sentence:
+// "Fehler: Schritt 3, Zeile 32, Katalog-Nr.: Bitte ...".
+void SpeakRowAsSentence(QTreeWidgetItem* item) {
+  int lastColumn = -1;
+  for (int c = 0; c < ColCount; ++c)
+    if (!item->text(c).isEmpty()) lastColumn = c;
+  for (int c = 0; c < ColCount; ++c) {
+    const QString text = item->text(c);
+    if (text.isEmpty()) continue;
+    const bool last = c == lastColumn;
+    QString spoken = text;
+    if (c == ColKind || c == ColCaption)
+      spoken += last ? QStringLiteral(".") : QStringLiteral(":");
+    else if (!last)
+      spoken += QLatin1Char(',');
+    else if (!text.endsWith(QLatin1Char('.')))
+      spoken += QLatin1Char('.');
+    item->setData(c, Qt::AccessibleTextRole, spoken);
+  }
 }
+}  // namespace
 
 TReviewWindow::TReviewWindow(TMode mode, QWidget* parent) : QDialog(parent), mode_(mode) {
   setObjectName(QStringLiteral("ReviewWindow"));
@@ -26,6 +69,8 @@ TReviewWindow::TReviewWindow(TMode mode, QWidget* parent) : QDialog(parent), mod
 
   List = new QTreeWidget(this);
   List->setObjectName(QStringLiteral("List"));
+  List->setAccessibleName(QStringLiteral("Befunde"));
+  List->installEventFilter(new TReturnGoesTo(this));
   List->setColumnCount(ColCount);
   List->setHeaderLabels({QStringLiteral("Art"), QStringLiteral("Schritt"), QStringLiteral("Zeile"),
                          QStringLiteral("Feld"), QStringLiteral("Was zu tun ist")});
@@ -111,6 +156,7 @@ void TReviewWindow::Refresh() {
     auto* item = new QTreeWidgetItem(
         {FindingKindText(f.Kind), StepText(f), LineText(f), f.Caption, f.Message});
     item->setToolTip(ColMessage, f.Message);
+    SpeakRowAsSentence(item);
     if (f.Kind == TFindingKind::Error) item->setForeground(ColKind, QColor(0xB0, 0x00, 0x00));
     List->addTopLevelItem(item);
     if (f.FieldName == selectedField && f.Message == selectedMessage) keep = int(i);

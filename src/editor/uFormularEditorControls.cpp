@@ -278,6 +278,8 @@ void TFormularComboBox::ApplyItems() {
   const QString edit = isEditable() ? currentText() : QString();
   clear();
   addItems(codes_);
+  // A screen reader reads each item as the open list shows it, not by its code.
+  for (int i = 0; i < count(); ++i) setItemData(i, DisplayTextAt(i), Qt::AccessibleTextRole);
   setCurrentIndex(IndexOfText());
   if (isEditable()) setEditText(edit);
 }

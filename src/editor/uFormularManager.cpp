@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
@@ -44,6 +45,31 @@ QPixmap ForScreen(const QPixmap& picture, qreal dpr) {
   QPixmap shown = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   shown.setDevicePixelRatio(dpr);
   return shown;
+}
+
+// The spoken label made unique on its step: where boxes share line and caption and differ only by
+// their place in the picture, the column, representative or lender their field names number is
+// said after the line ("Zeile 3, Spalte 2, Vorname"), as the printed form's headings say it.
+QString DistinctSpokenLabel(const TFormField& field, const TFormFieldList* siblings) {
+  const QString label = field.SpokenLabel();
+  bool shared = false;
+  for (int i = 0; siblings && i < siblings->Count() && !shared; ++i) {
+    const TFormField* other = siblings->Fields(i);
+    shared = other != &field && other->SpokenLabel() == label;
+  }
+  if (!shared) return label;
+  static const QRegularExpression column(QStringLiteral("Sp(\\d+)$"));
+  static const QRegularExpression numbered(QStringLiteral("(Vertreter|Kreditgeber)(\\d+)"));
+  QString part;
+  if (const QRegularExpressionMatch m = column.match(field.Name()); m.hasMatch())
+    part = QStringLiteral("Spalte ") + m.captured(1);
+  else if (const QRegularExpressionMatch n = numbered.match(field.Name()); n.hasMatch())
+    part = n.captured(1) + QLatin1Char(' ') + n.captured(2);
+  else
+    return label + QStringLiteral(" (") + field.Name() + QLatin1Char(')');
+  const QString caption = field.Caption().isEmpty() ? field.Name() : field.Caption();
+  if (field.FormLine() <= 0) return part + QStringLiteral(", ") + caption;
+  return QStringLiteral("Zeile %1, %2, %3").arg(field.FormLine()).arg(part, caption);
 }
 
 }  // namespace
@@ -216,7 +242,7 @@ QWidget* TFormularManager::CreateEditor(TFormField* field, const TRect& r, const
   }
   editor->setToolTip(QString());
   // A screen reader names the box as the printed form does; a sighted user reads it off the picture.
-  editor->setAccessibleName(field->SpokenLabel());
+  editor->setAccessibleName(DistinctSpokenLabel(*field, fields_));
   SetEditorField(editor, field);
   return editor;
 }

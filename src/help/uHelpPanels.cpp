@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "help/FHtmlHilfe.h"
@@ -46,6 +47,27 @@ void SafeLinks(THtmlView* view) {
   view->OnHotSpotClick = [](THtmlView*, const QString& target, bool& handled) {
     HandleLinkClick(target, handled);
   };
+}
+
+const char* const kRestingNameProperty = "kalnoRestingName";
+
+// Tab walks the links of a page by selecting them; a screen reader hears the view's name change
+// to the selected link's text, and the view's own name again once no link is selected.
+void NameLinksForScreenReaders(THtmlView* view, const QString& restingName) {
+  view->setProperty(kRestingNameProperty, restingName);
+  view->setAccessibleName(restingName);
+  auto update = [view] {
+    const QTextCursor c = view->textCursor();
+    QString name = view->property(kRestingNameProperty).toString();
+    if (c.hasSelection()) {
+      QTextCursor inside(c);
+      inside.setPosition(c.selectionStart() + 1);
+      if (inside.charFormat().isAnchor()) name = QStringLiteral("Link: ") + c.selectedText().simplified();
+    }
+    if (view->accessibleName() != name) view->setAccessibleName(name);
+  };
+  QObject::connect(view, &QTextEdit::selectionChanged, view, update);
+  QObject::connect(view, qOverload<const QUrl&>(&QTextBrowser::highlighted), view, update);
 }
 }  // namespace
 
@@ -130,6 +152,9 @@ void THelpPanels::BuildContextArea(QWidget* mainWindow) {
   htmlView_ = new THtmlView(panHelpContainer_);
   htmlView_->setObjectName(QStringLiteral("HTMLView"));
   SafeLinks(htmlView_);
+  // A caret the arrow keys move: a screen reader reads the page line by line with it.
+  htmlView_->setTextInteractionFlags(htmlView_->textInteractionFlags() | Qt::TextSelectableByKeyboard);
+  NameLinksForScreenReaders(htmlView_, QStringLiteral("Hilfe zu Schritt 1"));
   helpLayout->addWidget(htmlView_, 1);
   panCloseHelp_ = new QWidget(panHelpContainer_);
   panCloseHelp_->setObjectName(QStringLiteral("panCloseHelp"));
@@ -137,6 +162,7 @@ void THelpPanels::BuildContextArea(QWidget* mainWindow) {
   Paint(panCloseHelp_, QPalette::Window, ColorFromBGR(0x008000));
   buttonCloseHelp_ = CreateHelpFlatButton(QStringLiteral("x"), panCloseHelp_, Guarded(this, &THelpPanels::ButtonCloseHelpClick));
   buttonCloseHelp_->setObjectName(QStringLiteral("ButtonCloseHelp"));
+  buttonCloseHelp_->setAccessibleName(QStringLiteral("Hilfe schließen"));
   buttonCloseHelp_->setGeometry(3, 3, 19, 20);
   helpLayout->addWidget(panCloseHelp_);
   panHelpContainer_->hide();
@@ -155,6 +181,7 @@ void THelpPanels::BuildContextArea(QWidget* mainWindow) {
 
   buttonImageHelp_ = CreateHelpFlatButton(QStringLiteral("Hilfe ?"), mainWindow, Guarded(this, &THelpPanels::ButtonImageHelpClick));
   buttonImageHelp_->setObjectName(QStringLiteral("ButtonImageHelp"));
+  buttonImageHelp_->setAccessibleName(QStringLiteral("Hilfe zu diesem Schritt"));
   buttonImageHelp_->setFixedSize(65, 30);
 
   smKontextHilfe_ = new QAction(QStringLiteral("Kontext Hilfe zu den einzelnen Ausfüll-Schritten"), this);
@@ -194,6 +221,7 @@ void THelpPanels::BuildPromotion(QWidget* mainWindow) {
   htmlViewerWerbung_ = new THtmlView(panWerbungInnerContainer_);
   htmlViewerWerbung_->setObjectName(QStringLiteral("HTMLViewerWerbung"));
   htmlViewerWerbung_->UsePromotionLook();
+  NameLinksForScreenReaders(htmlViewerWerbung_, QStringLiteral("Werbung"));
   htmlViewerWerbung_->OnHotSpotClick = [guard = QPointer<THelpPanels>(this)](THtmlView* sender, const QString& target,
                                                                               bool& handled) {
     if (guard)
@@ -211,6 +239,7 @@ void THelpPanels::BuildPromotion(QWidget* mainWindow) {
 
   buttonCloseWerbung_ = CreateHelpFlatButton(QStringLiteral("x"), htmlViewerWerbung_, Guarded(this, &THelpPanels::ButtonCloseWerbungClick));
   buttonCloseWerbung_->setObjectName(QStringLiteral("ButtonCloseWerbung"));
+  buttonCloseWerbung_->setAccessibleName(QStringLiteral("Werbung schließen"));
   buttonCloseWerbung_->setFixedSize(19, 20);
   htmlViewerWerbung_->SetTopRightControl(buttonCloseWerbung_, 5, 3);
   panWerbungContent_->hide();
@@ -296,6 +325,8 @@ bool THelpPanels::ShowStepHelp(int step) { return LoadHelpPage(*htmlView_, StepH
 
 void THelpPanels::StepShown(int step) {
   ShowStepHelp(step);
+  htmlView_->setProperty(kRestingNameProperty, QStringLiteral("Hilfe zu Schritt %1").arg(step + 1));
+  htmlView_->setAccessibleName(htmlView_->property(kRestingNameProperty).toString());
   HideContextHelp();
 }
 

@@ -103,6 +103,7 @@ TMahnungGrundeinstellungen::TMahnungGrundeinstellungen(QWidget* parent, TPrintDe
   udWaagrecht->setObjectName(QStringLiteral("udWaagrecht"));
   udWaagrecht->setGeometry(243, 36, 29, 16);
   udWaagrecht->SetRange(-kRange, kRange);
+  udWaagrecht->setAccessibleName(QStringLiteral("Waagrechte Verschiebung"));
   lblSenkrecht = new QLabel(GroupBox2);
   lblSenkrecht->setObjectName(QStringLiteral("lblSenkrecht"));
   lblSenkrecht->setGeometry(67, 72, 150, 13);
@@ -111,6 +112,7 @@ TMahnungGrundeinstellungen::TMahnungGrundeinstellungen(QWidget* parent, TPrintDe
   udSenkrecht->setObjectName(QStringLiteral("udSenkrecht"));
   udSenkrecht->setGeometry(249, 64, 16, 29);
   udSenkrecht->SetRange(-kRange, kRange);
+  udSenkrecht->setAccessibleName(QStringLiteral("Senkrechte Verschiebung"));
 
   btnTestPrint = new QPushButton(QStringLiteral("Testdruck"), this);
   btnTestPrint->setObjectName(QStringLiteral("btnTestPrint"));
@@ -165,6 +167,8 @@ void SetRightAlignedText(QLabel* label, const QString& text, const QRect& design
 void TMahnungGrundeinstellungen::UpdateLabels() {
   SetRightAlignedText(lblWaagrecht, HorizontalShiftText(udWaagrecht->Position()), QRect(64, 38, 153, 13));
   SetRightAlignedText(lblSenkrecht, VerticalShiftText(udSenkrecht->Position()), QRect(67, 72, 150, 13));
+  udWaagrecht->SetValueText(lblWaagrecht->text());
+  udSenkrecht->SetValueText(lblSenkrecht->text());
 }
 
 void TMahnungGrundeinstellungen::udClick() { UpdateLabels(); }

@@ -1,5 +1,6 @@
 #include "print/uUpDown.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -26,6 +27,18 @@ void TUpDown::SetRange(int min, int max) {
 }
 
 void TUpDown::SetPosition(int position) { position_ = qBound(min_, position, max_); }
+
+void TUpDown::SetValueText(const QString& text) {
+  if (text == valueText_) return;
+  valueText_ = text;
+  QAccessibleValueChangeEvent event(this, position_);
+  QAccessible::updateAccessibility(&event);
+}
+
+void TUpDown::StepTo(int position) {
+  position = qBound(min_, position, max_);
+  while (position_ != position) Step(position > position_);
+}
 
 void TUpDown::Step(bool increase) {
   SetPosition(position_ + (increase ? 1 : -1));

@@ -17,6 +17,12 @@ class TUpDown : public QWidget {
   int Max() const { return max_; }
   void SetRange(int min, int max);
   Qt::Orientation Orientation() const { return orientation_; }
+  // What the position means, in words, as the dialog's label shows it; a screen reader reads it
+  // as the control's value and hears it again whenever it changes.
+  QString ValueText() const { return valueText_; }
+  void SetValueText(const QString& text);
+  // Steps towards `position` as the arrows would, one click per step (for a screen reader).
+  void StepTo(int position);
 
   // The arrow that increases the position (right or up) and the one that decreases it.
   QToolButton* IncreaseButton() const { return increase_; }
@@ -38,4 +44,5 @@ class TUpDown : public QWidget {
   int max_ = 100;
   QToolButton* increase_;
   QToolButton* decrease_;
+  QString valueText_;
 };

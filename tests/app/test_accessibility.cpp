@@ -63,18 +63,30 @@ TEST_F(Accessibility, EveryEditorIsNamedByItsLineAndCaption) {
 }
 
 TEST_F(Accessibility, NamesFollowTheDefinition) {
-  Show(0);
-  QWidget* surname = frame->FormularManager().Editors().EditorByName(QStringLiteral("AntragstellerNachnameSp1"));
-  ASSERT_NE(surname, nullptr);
-  EXPECT_EQ(Spoken(surname, QAccessible::Name), QStringLiteral("Zeile 4, Nachname"));
-  QWidget* salutation = frame->FormularManager().Editors().EditorByName(QStringLiteral("AntragstellerGeschlechtSp1"));
-  ASSERT_NE(salutation, nullptr);
-  EXPECT_EQ(Spoken(salutation, QAccessible::Name), QStringLiteral("Zeile 2, Anrede"));
-  Show(5);
-  QWidget* box = frame->FormularManager().Editors().EditorByName(QStringLiteral("GegenleistungNichtAbhaengt"));
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(Spoken(box, QAccessible::Name),
-            QStringLiteral("Zeile 52, Der Anspruch hängt nicht von einer Gegenleistung ab"));
+  // Boxes that share line and caption are told apart by the column, representative or lender
+  // their place on the form belongs to; the others keep line and caption alone.
+  struct TCase {
+    int step;
+    const char* field;
+    const char* name;
+  };
+  for (const TCase& c : {TCase{0, "AntragstellerNachnameSp1", "Zeile 4, Spalte 1, Nachname"},
+                         TCase{0, "AntragstellerVornameSp2", "Zeile 3, Spalte 2, Vorname"},
+                         TCase{0, "AntragstellerGeschlechtSp1", "Zeile 2, Spalte 1, Anrede"},
+                         TCase{0, "AntragstellerFirmaBezeichnung1Sp3", nullptr},
+                         TCase{0, "AntragstellerVertreter2Vorname", "Zeile 13, Vertreter 2, Vorname"},
+                         TCase{1, "AntragsGegnerGesetzlicherVertreter1Ort", "Zeile 31, Vertreter 1, Ort"},
+                         TCase{4, "Kreditgeber2Vertragsdatum", "Zeile 50, Kreditgeber 2, Vertrag vom"},
+                         TCase{4, "Kreditgeber3Jahreszins", "Zeile 50, Kreditgeber 3, eff. Jahreszins %"},
+                         TCase{5, "GegenleistungNichtAbhaengt", "Zeile 52, Der Anspruch hängt nicht von einer Gegenleistung ab"}}) {
+    Show(c.step);
+    QWidget* box = frame->FormularManager().Editors().EditorByName(QString::fromLatin1(c.field));
+    ASSERT_NE(box, nullptr) << c.field;
+    const TFormField* field = EditorField(box);
+    // A box of its own on its line keeps the plain label.
+    const QString expected = c.name ? QString::fromUtf8(c.name) : field->SpokenLabel();
+    EXPECT_EQ(Spoken(box, QAccessible::Name), expected) << c.field;
+  }
 }
 
 TEST_F(Accessibility, DescriptionIsTheContextHint) {
