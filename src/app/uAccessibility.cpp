@@ -490,6 +490,6 @@ class TReportOnActivation : public QObject {
 void ReportFocusWhenActive(QWidget* widget) {
   if (!widget) return;
   QWidget* window = widget->window();
-  if (window->isActiveWindow()) return;  // Qt reports it itself
+  if (QApplication::activeWindow() == window) return;  // Qt reports it itself
   window->installEventFilter(new TReportOnActivation(window, widget));
 }

@@ -10,7 +10,10 @@
 #include <QPrinter>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <climits>
 #include <QVBoxLayout>
 
 #include "help/FHtmlHilfe.h"
@@ -51,9 +54,83 @@ void SafeLinks(THtmlView* view) {
 
 const char* const kRestingNameProperty = "kalnoRestingName";
 
-// Tab walks the links of a page by selecting them; a screen reader hears the view's name change
-// to the selected link's text, and the view's own name again once no link is selected.
+// Tab and Shift+Tab walk the links of a page, each selected in turn (Return follows it); past
+// the last one Tab leaves the page as usual.
+class TLinkWalk : public QObject {
+ public:
+  explicit TLinkWalk(THtmlView* view) : QObject(view), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return FollowSelectedLink();
+    const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier);
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+    const QList<QPair<int, int>> links = Links();
+    const QTextCursor c = view_->textCursor();
+    const int from = c.hasSelection() ? (back ? c.selectionStart() : c.selectionEnd()) : (back ? INT_MAX : -1);
+    const QPair<int, int>* next = nullptr;
+    for (const QPair<int, int>& link : links) {
+      if (!back && link.first >= from && (!next || link.first < next->first)) next = &link;
+      if (back && link.second <= from && (!next || link.first > next->first)) next = &link;
+    }
+    if (!next) {
+      QTextCursor none = view_->textCursor();
+      none.clearSelection();
+      view_->setTextCursor(none);
+      return false;  // Tab goes on to the next control
+    }
+    QTextCursor select(view_->document());
+    select.setPosition(next->first);
+    select.setPosition(next->second, QTextCursor::KeepAnchor);
+    view_->setTextCursor(select);
+    view_->ensureCursorVisible();
+    return true;
+  }
+
+ private:
+  bool FollowSelectedLink() {
+    const QTextCursor c = view_->textCursor();
+    if (!c.hasSelection()) return false;
+    QTextCursor inside(view_->document());
+    inside.setPosition(c.selectionStart() + 1);
+    const QTextCharFormat format = inside.charFormat();
+    if (!format.isAnchor() || format.anchorHref().isEmpty()) return false;
+    Q_EMIT view_->anchorClicked(QUrl(format.anchorHref()));
+    return true;
+  }
+
+  // Start and end of every link of the page, in order (adjacent pieces of one link joined).
+  QList<QPair<int, int>> Links() const {
+    QList<QPair<int, int>> links;
+    QString lastHref;
+    for (QTextBlock b = view_->document()->begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QTextCharFormat format = f.charFormat();
+        if (!format.isAnchor() || format.anchorHref().isEmpty()) {
+          lastHref.clear();
+          continue;
+        }
+        if (!links.isEmpty() && format.anchorHref() == lastHref && links.last().second == f.position())
+          links.last().second = f.position() + f.length();
+        else
+          links.append({f.position(), f.position() + f.length()});
+        lastHref = format.anchorHref();
+      }
+    }
+    return links;
+  }
+
+  THtmlView* view_;
+};
+
+// A screen reader hears the view's name change to the selected link's text as Tab reaches it,
+// and the view's own name again once no link is selected.
 void NameLinksForScreenReaders(THtmlView* view, const QString& restingName) {
+  view->installEventFilter(new TLinkWalk(view));
   view->setProperty(kRestingNameProperty, restingName);
   view->setAccessibleName(restingName);
   auto update = [view] {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <sstream>
 
@@ -23,8 +25,11 @@
 #include "editor/uFormularEditorControls.h"
 #include "editor/uFormularManager.h"
 #include "fields/uFormFields.h"
+#include "help/uHelpPanels.h"
+#include "help/uHtmlView.h"
 #include "print/FMahnungGrundeinstellungen.h"
 #include "print/uUpDown.h"
+#include "storage/uQVRegistry.h"
 
 using atspi::TListener;
 
@@ -383,6 +388,30 @@ TEST_F(AtSpi, PrintPositionControlsAreNamedAndSayTheirValueAsTheLabel) {
     EXPECT_EQ(control.value(QStringLiteral("value")).toDouble(), c.position) << c.name;
   }
   EXPECT_EQ(dialog.lblWaagrecht->text(), QStringLiteral("Verschiebung um 1,50 mm nach rechts"));
+}
+
+TEST_F(AtSpi, PromotionLinksAreReachedByTabAndNamedByTheirText) {
+  QVRegIniFile().WriteInteger(QStringLiteral("\\Werbung\\"), QStringLiteral("Count"), 10);
+  frame->HelpPanels().ShowPromotion();
+  ASSERT_TRUE(frame->panWerbungContent->isVisible());
+  THtmlView* page = frame->HTMLViewerWerbung;
+  page->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  TListener listener;
+  ASSERT_TRUE(listener.Ready());
+  // The links of the page, as it shows them.
+  QStringList links;
+  for (QTextBlock b = page->document()->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isAnchor()) links << it.fragment().text().simplified();
+  ASSERT_GE(links.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(page, Qt::Key_Tab);
+    const QList<TListener::TEvent> names = TListener::Of(listener.Sync(), QStringLiteral("name"));
+    ASSERT_EQ(names.size(), 1) << "Tab " << i + 1 << atspi::Describe(names);
+    EXPECT_EQ(names.first().Name, QStringLiteral("Link: ") + links.at(i)) << "Tab " << i + 1;
+    EXPECT_EQ(QApplication::focusWidget(), page);
+  }
 }
 
 }  // namespace
