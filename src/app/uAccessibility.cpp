@@ -25,6 +25,23 @@ const char* const kStepButtonProperty = "kalnoStepButton";
 const char* const kStepFormProperty = "kalnoStepForm";
 int g_quietFocus = 0;
 
+// Qt's default word and sentence lookup never returns for an offset at the end of the text (it
+// looks for a boundary past the end); a screen reader asks there whenever the caret stands at the
+// end of a box. The end is read as its last word or sentence.
+QString TextAtOffset(const QAccessibleTextInterface& text, int offset, QAccessible::TextBoundaryType type,
+                     int* start, int* end) {
+  const int count = text.characterCount();
+  if (offset == -2) offset = text.cursorPosition();
+  if (offset == -1 || offset >= count) {
+    if (count == 0 || type == QAccessible::CharBoundary) {
+      *start = *end = -1;
+      return QString();
+    }
+    offset = count - 1;
+  }
+  return text.QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+}
+
 // A control whose text is one short line that is not edited: what a screen reader reads as the
 // control's value (a combo box's shown code, an offset's label).
 class TShownTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -55,6 +72,9 @@ class TShownTextAccessible : public QAccessibleWidget, public QAccessibleTextInt
     return s.mid(start, end - start);
   }
   int characterCount() const override { return int(ShownText().size()); }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return TextAtOffset(*this, offset, type, start, end);
+  }
   QRect characterRect(int) const override { return QRect(); }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
@@ -235,6 +255,9 @@ class THtmlViewAccessible : public QAccessibleWidget, public QAccessibleTextInte
     return part;
   }
   int characterCount() const override { return qMax(0, View()->document()->characterCount() - 1); }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    return TextAtOffset(*this, offset, type, start, end);
+  }
   QRect characterRect(int offset) const override {
     QTextCursor c(View()->document());
     c.setPosition(Clamp(offset));
@@ -313,7 +336,7 @@ class TLineEditAccessible : public QAccessibleWidget,
   }
   int characterCount() const override { return int(Edit()->displayText().size()); }
   QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-    if (type != QAccessible::LineBoundary) return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    if (type != QAccessible::LineBoundary) return TextAtOffset(*this, offset, type, start, end);
     *start = 0;
     *end = characterCount();
     return Edit()->displayText();

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -147,4 +148,31 @@ TEST_F(Accessibility, StepButtonsInformationLineAndFocusOrder) {
     ASSERT_EQ(chain.size(), list.Count()) << "Schritt " << step + 1;
     for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(chain.at(i), list.Items(i)) << "Schritt " << step + 1 << ", Feld " << i;
   }
+}
+
+TEST_F(Accessibility, TextAtTheEndOfABoxIsItsLastWordAndLine) {
+  // A screen reader asks for the word, sentence and line at the caret, which stands at the end of
+  // a box that gets the focus: the answer is the whole last word or line, and it comes back.
+  Show(0);
+  auto* street = qobject_cast<QLineEdit*>(frame->FormularManager().Editors().EditorByName(
+      QStringLiteral("AntragstellerStrasseHNrSp1")));
+  ASSERT_NE(street, nullptr);
+  street->setText(QStringLiteral("Lindenstraße 12"));
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(street);
+  ASSERT_NE(iface, nullptr);
+  QAccessibleTextInterface* text = iface->textInterface();
+  ASSERT_NE(text, nullptr);
+  const int end = int(street->text().size());
+  struct TCase {
+    QAccessible::TextBoundaryType type;
+    const char* expected;
+  };
+  for (const TCase& c : {TCase{QAccessible::WordBoundary, "12"}, TCase{QAccessible::SentenceBoundary, "Lindenstraße 12"},
+                         TCase{QAccessible::LineBoundary, "Lindenstraße 12"}}) {
+    int start = -1, stop = -1;
+    EXPECT_EQ(text->textAtOffset(end, c.type, &start, &stop), QString::fromUtf8(c.expected)) << int(c.type);
+    EXPECT_EQ(stop, end) << int(c.type);
+  }
+  int start = -1, stop = -1;
+  EXPECT_TRUE(text->textAtOffset(end, QAccessible::CharBoundary, &start, &stop).isEmpty());
 }
