@@ -160,7 +160,7 @@ TEST_F(AtSpi, TabAndStepButtonsReportOneFocusForTheRightBoxAndAStepChangeIsAnnou
   QString form;
   for (int i = 0; i < 5; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    const QList<TListener::TEvent> focus = TListener::Of(listener.Sync(), QStringLiteral("focus"));
+    const QList<TListener::TEvent> focus = TListener::Of(listener.SyncUntilOne(QStringLiteral("focus")), QStringLiteral("focus"));
     at = QApplication::focusWidget();
     ASSERT_EQ(at, Editors().Items(i + 1)) << "Tab " << i + 1;
     ASSERT_EQ(focus.size(), 1) << "Tab " << i + 1 << atspi::Describe(focus);
@@ -178,7 +178,7 @@ TEST_F(AtSpi, TabAndStepButtonsReportOneFocusForTheRightBoxAndAStepChangeIsAnnou
   button->setFocus(Qt::TabFocusReason);
   listener.Sync();
   QTest::keyClick(button, Qt::Key_Space);
-  QList<TListener::TEvent> events = listener.Sync();
+  QList<TListener::TEvent> events = listener.SyncUntilOne(QStringLiteral("focus"));
   QList<TListener::TEvent> focus = TListener::Of(events, QStringLiteral("focus"));
   ASSERT_EQ(frame->CurrentStep(), 3);
   ASSERT_EQ(focus.size(), 1) << atspi::Describe(events);
@@ -191,7 +191,7 @@ TEST_F(AtSpi, TabAndStepButtonsReportOneFocusForTheRightBoxAndAStepChangeIsAnnou
   ASSERT_TRUE(Editors().Items(0)->hasFocus());
   listener.Sync();
   QTest::mouseClick(frame->NavButtons()[1], Qt::LeftButton);
-  events = listener.Sync();
+  events = listener.SyncUntilOne(QStringLiteral("focus"));
   focus = TListener::Of(events, QStringLiteral("focus"));
   ASSERT_EQ(frame->CurrentStep(), 1);
   ASSERT_EQ(focus.size(), 1) << atspi::Describe(events);
@@ -203,7 +203,7 @@ TEST_F(AtSpi, TabAndStepButtonsReportOneFocusForTheRightBoxAndAStepChangeIsAnnou
   frame->ButtonForward->setFocus(Qt::TabFocusReason);
   listener.Sync();
   QTest::keyClick(frame->ButtonForward, Qt::Key_Space);
-  events = listener.Sync();
+  events = listener.SyncUntilOne(QStringLiteral("focus"));
   focus = TListener::Of(events, QStringLiteral("focus"));
   ASSERT_EQ(frame->CurrentStep(), 4);
   ASSERT_EQ(focus.size(), 1) << atspi::Describe(events);
@@ -270,7 +270,11 @@ TEST_F(AtSpi, AfterTheDateWarningOneFocusReportForTheDateBox) {
     // test's X server runs none).
     if (QApplication::activeWindow() != frame.get()) frame->activateWindow();
     ASSERT_TRUE(atspi::RunUntil([&] { return QApplication::activeWindow() == frame.get(); }, 10000));
-    const QList<TListener::TEvent> events = listener.Sync();
+    const QList<TListener::TEvent> events = listener.SyncUntil([](const QList<TListener::TEvent>& got) {
+      for (const TListener::TEvent& e : TListener::Of(got, QStringLiteral("focus")))
+        if (e.Window.startsWith(QLatin1String("KALNO"))) return true;
+      return false;
+    });
     QList<TListener::TEvent> inMain;
     for (const TListener::TEvent& e : TListener::Of(events, QStringLiteral("focus")))
       if (e.Window.startsWith(QLatin1String("KALNO"))) inMain << e;
@@ -368,7 +372,7 @@ TEST_F(AtSpi, PrintPositionControlsAreNamedAndSayTheirValueAsTheLabel) {
   // Each arrow key is announced as a new value.
   for (int i = 0; i < 3; ++i) {
     QTest::keyClick(dialog.udWaagrecht, Qt::Key_Right);
-    const QList<TListener::TEvent> values = TListener::Of(listener.Sync(), QStringLiteral("value"));
+    const QList<TListener::TEvent> values = TListener::Of(listener.SyncUntilOne(QStringLiteral("value")), QStringLiteral("value"));
     ASSERT_EQ(values.size(), 1) << "Rechts " << i + 1 << atspi::Describe(values);
     EXPECT_EQ(values.first().Name, QStringLiteral("Waagrechte Verschiebung"));
   }
@@ -407,7 +411,7 @@ TEST_F(AtSpi, PromotionLinksAreReachedByTabAndNamedByTheirText) {
   ASSERT_GE(links.size(), 3);
   for (int i = 0; i < 3; ++i) {
     QTest::keyClick(page, Qt::Key_Tab);
-    const QList<TListener::TEvent> names = TListener::Of(listener.Sync(), QStringLiteral("name"));
+    const QList<TListener::TEvent> names = TListener::Of(listener.SyncUntilOne(QStringLiteral("name")), QStringLiteral("name"));
     ASSERT_EQ(names.size(), 1) << "Tab " << i + 1 << atspi::Describe(names);
     EXPECT_EQ(names.first().Name, QStringLiteral("Link: ") + links.at(i)) << "Tab " << i + 1;
     EXPECT_EQ(QApplication::focusWidget(), page);

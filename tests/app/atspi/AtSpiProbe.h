@@ -125,6 +125,17 @@ class TListener {
     return events;
   }
 
+  // As Sync(), but waits (marker after marker) until `enough` holds for what came, then takes one
+  // marker more, so that a report that comes late, or a second one, is seen too. On a busy
+  // machine the program's reports of an action can come after the first marker.
+  QList<TEvent> SyncUntil(const std::function<bool(const QList<TEvent>&)>& enough) {
+    for (int i = 0; i < 50 && !enough(events_); ++i) Mark(60000);
+    return Sync();
+  }
+  QList<TEvent> SyncUntilOne(const QString& type) {
+    return SyncUntil([type](const QList<TEvent>& events) { return !Of(events, type).isEmpty(); });
+  }
+
   static QList<TEvent> Of(const QList<TEvent>& events, const QString& type) {
     QList<TEvent> picked;
     for (const TEvent& e : events)
@@ -135,13 +146,22 @@ class TListener {
  private:
   bool Mark(int ms) {
     // Some reports follow an action only after a round trip to the X server (the focus moving
-    // within the active window): let those come first.
+    // within the active window) or from events the action posted: the marker is set after both,
+    // from the back of the event queue, twice over.
     for (int i = 0; i < 3; ++i) {
       QGuiApplication::sync();
       QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     const int number = ++sent_;
-    marker_->setAccessibleName(QStringLiteral("kalno-sync-%1").arg(number));
+    QWidget* marker = marker_.get();
+    QMetaObject::invokeMethod(
+        marker,
+        [marker, number] {
+          QMetaObject::invokeMethod(
+              marker, [marker, number] { marker->setAccessibleName(QStringLiteral("kalno-sync-%1").arg(number)); },
+              Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     return RunUntil([&] { return seen_ >= number; }, ms);
   }
   void Read() {
