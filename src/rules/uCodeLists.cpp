@@ -207,7 +207,13 @@ const TChoiceList& CourtList() {
 }
 
 const TChoiceList& ClaimCatalogueList() {
-  static const TChoiceList l = ListOf(415, kCatalogue, true);
+  // Each entry shows its number first ("19 – Miete für Wohnraum einschl. Nebenkosten"): the help
+  // pages, the review and the courts' instructions name the entries by number.
+  static const TChoiceList l = [] {
+    TChoiceList c = ListOf(445, kCatalogue, true);
+    for (int i = 1; i < c.Count(); ++i) c.Texts[i] = c.Codes.at(i) + QStringLiteral(" \u2013 ") + c.Texts.at(i);
+    return c;
+  }();
   return l;
 }
 

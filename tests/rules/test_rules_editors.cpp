@@ -123,7 +123,7 @@ TEST(PrepareStepEditors, FixedListsDateDefaultAndStoredCodes) {
   TShownStep claims(lists, 2);
   claims.Prepare();
   TFormularComboBox* cat = claims.Combo("HauptAnspruchKatalogNr1");
-  EXPECT_EQ(cat->DropDownFixedWidth(), 415);
+  EXPECT_EQ(cat->DropDownFixedWidth(), 445);
   EXPECT_EQ(cat->currentIndex(), 3);
   EXPECT_EQ(cat->DisplayTextAt(3), QStringLiteral("Beiträge zur privaten Pflegeversicherung"));
   TFormularComboBox* bis = claims.Combo("HauptAnspruchDatumBis1");
