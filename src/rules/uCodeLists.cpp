@@ -210,7 +210,8 @@ const TChoiceList& ClaimCatalogueList() {
   // Each entry shows its number first ("19 – Miete für Wohnraum einschl. Nebenkosten"): the help
   // pages, the review and the courts' instructions name the entries by number.
   static const TChoiceList l = [] {
-    TChoiceList c = ListOf(445, kCatalogue, true);
+    // As wide as its widest entry: the numbers made the leaflet's width of 415 pixels too narrow.
+    TChoiceList c = ListOf(0, kCatalogue, true);
     for (int i = 1; i < c.Count(); ++i) c.Texts[i] = c.Codes.at(i) + QStringLiteral(" \u2013 ") + c.Texts.at(i);
     return c;
   }();

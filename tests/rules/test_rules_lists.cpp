@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, CodeListShape,
                          ::testing::Values(TLengthRow{"Salutation", 3, 50}, TLengthRow{"CompanyType", 3, 120},
                                            TLengthRow{"InterestPeriod", 4, 50}, TLengthRow{"ContestedCourt", 6, 160},
                                            TLengthRow{"RepresentativeType", 4, 180}, TLengthRow{"Court", 24, 500},
-                                           TLengthRow{"Catalogue", 58, 445}, TLengthRow{"RestPart", 3, 50}));
+                                           TLengthRow{"Catalogue", 58, 0}, TLengthRow{"RestPart", 3, 50}));
 
 TEST(CodeLists, CatalogueNumbersAreUniqueAndFiveTextsEndInABlank) {
   const TChoiceList& l = ClaimCatalogueList();
