@@ -324,6 +324,8 @@ TEST(FieldHints, BankBoxesNameTheirPlacesAndTheirExamplesMakeOneValidIban) {
 struct TTextRow {
   const char* Field;
   const char* Example;
+  // What else the form holds around the example, as a user who follows the hints has it.
+  std::vector<std::pair<const char*, const char*>> Context = {};
 };
 
 class FieldHintTextExample : public ::testing::TestWithParam<TTextRow> {};
@@ -333,7 +335,9 @@ TEST_P(FieldHintTextExample, IsInTheHintAndPassesTheReview) {
   const QString name = QString::fromLatin1(r.Field);
   const QString example = QString::fromUtf8(r.Example);
   EXPECT_TRUE(HintOf(name).contains(QStringLiteral("z. B. ") + example)) << HintOf(name).toStdString();
-  EXPECT_EQ(FindingsOn({{name, example}}, {name}), "");
+  std::vector<std::pair<QString, QString>> values{{name, example}};
+  for (const auto& [field, value] : r.Context) values.push_back({QString::fromLatin1(field), QString::fromUtf8(value)});
+  EXPECT_EQ(FindingsOn(values, {name}), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -342,7 +346,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextRow{"AntragsGegnerNachnameSp1", "Dr. Schreiner"},
                       TTextRow{"AntragstellerStrasseHNrSp1", "Hauptstraße 12 a"},
                       TTextRow{"AntragsGegnerOrtSp2", "Kassel"}, TTextRow{"AntragstellerKzSp1", "A"},
-                      TTextRow{"AntragstellerFirmaBezeichnung1Sp3", "Malerbetrieb Schreiner GmbH"},
+                      TTextRow{"AntragstellerFirmaBezeichnung1Sp3", "Malerbetrieb Schreiner GmbH",
+                               {{"AntragstellerVertreter1RefNr", "3"},
+                                {"AntragstellerVertreter1Stellung", "Geschäftsführer"},
+                                {"AntragstellerVertreter1Nachname", "Schreiner"}}},
                       TTextRow{"AntragsGegnerFirmaBezeichnung2Sp3", "Inh. Karl Schreiner"},
                       TTextRow{"AntragstellerFirmaTypSp3", "3"},
                       TTextRow{"AntragsGegnerGeschlechtSp2", "2"},
@@ -361,22 +368,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextRow{"AntragstellerGeschaeftszeichen", "R-2026-0815"},
                       TTextRow{"GegenleistungUnterschrift", "Kassel, 13.12.26"}));
 
-TEST(FieldHints, InterestRateExampleIsARateTheReviewTakes) {
+// The rate's examples: the statutory 5 points over the base rate against a person, with the cross,
+// and a fixed rate with decimals, without it.
+TEST(FieldHints, InterestRateExamplesAreRatesTheReviewTakes) {
   const QString hint = HintOf(QStringLiteral("ForderungsuebergangLaufendeZinsenZinssatz1"));
-  const QString rate = Captured(hint, QStringLiteral("z\\. B\\. (\\d+(?:,\\d+)?) oder (\\d+,\\d+)"), 2);
+  const QRegularExpression examples(QStringLiteral("z\\. B\\. (\\d+) oder (\\d+,\\d+)"));
+  const QRegularExpressionMatch m = examples.match(hint);
+  ASSERT_TRUE(m.hasMatch()) << hint.toStdString();
   const TFieldLists lists = EmptyForm();
-  EXPECT_LE(rate.size(), Field(lists, QStringLiteral("ForderungsuebergangLaufendeZinsenZinssatz1")).MaxLength());
-  // A complete interest line around the example: claim line 32 with an amount, yearly, from a date.
   const QString p = QStringLiteral("ForderungsuebergangLaufendeZinsen");
-  EXPECT_EQ(FindingsOn({{QStringLiteral("HauptAnspruchKatalogNr1"), QStringLiteral("11")},
-                        {QStringLiteral("HauptAnspruchBetrag1"), QStringLiteral("1785,00")},
-                        {p + QStringLiteral("ZeilenNr1"), QStringLiteral("32")},
-                        {p + QStringLiteral("Zinssatz1"), rate},
-                        {p + QStringLiteral("UeberBasiszins1"), QStringLiteral("X")},
-                        {p + QStringLiteral("Zeitraum1"), QStringLiteral("1")},
-                        {p + QStringLiteral("Ab1"), QStringLiteral("14.08.26")}},
-                       {p + QStringLiteral("ZeilenNr1"), p + QStringLiteral("Zinssatz1"), p + QStringLiteral("Ab1")}),
-            "");
+  for (const auto& [rate, overBase] : {std::pair<QString, QString>{m.captured(1), QStringLiteral("X")},
+                                       std::pair<QString, QString>{m.captured(2), QString()}}) {
+    SCOPED_TRACE(rate.toStdString());
+    EXPECT_LE(rate.size(), Field(lists, p + QStringLiteral("Zinssatz1")).MaxLength());
+    // A complete interest line around the example: claim line 32 with an amount, yearly, from a date.
+    EXPECT_EQ(FindingsOn({{QStringLiteral("HauptAnspruchKatalogNr1"), QStringLiteral("11")},
+                          {QStringLiteral("HauptAnspruchBezeichnung1"), QStringLiteral("Rechnung")},
+                          {QStringLiteral("HauptAnspruchDatumVon1"), QStringLiteral("14.08.26")},
+                          {QStringLiteral("HauptAnspruchBetrag1"), QStringLiteral("1785,00")},
+                          {p + QStringLiteral("ZeilenNr1"), QStringLiteral("32")},
+                          {p + QStringLiteral("Zinssatz1"), rate},
+                          {p + QStringLiteral("UeberBasiszins1"), overBase},
+                          {p + QStringLiteral("Zeitraum1"), QStringLiteral("1")},
+                          {p + QStringLiteral("Ab1"), QStringLiteral("15.09.26")}},
+                         {p + QStringLiteral("ZeilenNr1"), p + QStringLiteral("Zinssatz1"), p + QStringLiteral("Ab1")}),
+              "");
+  }
 }
 
 }  // namespace
