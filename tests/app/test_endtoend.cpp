@@ -151,17 +151,16 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   EXPECT_EQ(Value(QStringLiteral("HauptAnspruchBetrag1")), QStringLiteral("1785,00"));
   EXPECT_TRUE(dialogs.Messages.empty());
 
-  // Step 5: a pasted IBAN fills its box and the focus walks on.
+  // Step 5: a pasted IBAN fills the boxes of its line and the focus walks on to the continuation.
   ClickStep(4);
-  QApplication::clipboard()->setText(QStringLiteral("DE89370400440532013000"));
+  QApplication::clipboard()->setText(QStringLiteral("DE89 3704 0044 0532 0130 00"));
   Editor(QStringLiteral("ProzessbevollmaechtigterIBAN"))->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterIBAN")), QStringLiteral("DE89"));
-  EXPECT_EQ(Focused(), QStringLiteral("ProzessbevollmaechtigterBLZ"));
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("37040044"));
-  QApplication::processEvents();
-  EXPECT_EQ(Focused(), QStringLiteral("ProzessbevollmaechtigterKontoNr"));
+  EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterBLZ")), QStringLiteral("37040044"));
+  EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterKontoNr")), QStringLiteral("0532013000"));
+  EXPECT_EQ(Focused(), QStringLiteral("ProzessbevollmaechtigterKontoNrExt"));
 
   // Step 7: Berlin's court is Wedding.
   ClickStep(6);
@@ -198,8 +197,8 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   SetPrintDevice(&device);
   ClickStep(6);
   const std::size_t asked = dialogs.Messages.size();
-  // The review before printing: catalogue number 19 wants the premises in line 35 and the German
-  // IBAN its account number; the user prints all the same.
+  // The review before printing: catalogue number 19 wants the premises in line 35; the user prints
+  // all the same.
   QStringList findings;
   dialogs.AnswerDialog([&](QDialog& d) {
     auto* review = qobject_cast<TReviewWindow*>(&d);
@@ -210,8 +209,7 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   });
   QTest::mouseClick(f.ButtonPrint, Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(findings, QStringList({QStringLiteral("HauptAnspruchZeile35PLZOrt"),
-                                   QStringLiteral("ProzessbevollmaechtigterKontoNr")}));
+  EXPECT_EQ(findings, QStringList({QStringLiteral("HauptAnspruchZeile35PLZOrt")}));
   EXPECT_EQ(dialogs.Messages.size(), asked);  // complete: no completeness question
   ASSERT_EQ(PdfPageCount(pdf), 2);
   const std::vector<TPdfWord> words = PdfWords(pdf);
