@@ -197,8 +197,9 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   SetPrintDevice(&device);
   ClickStep(6);
   const std::size_t asked = dialogs.Messages.size();
-  // The review before printing: catalogue number 19 wants the premises in line 35; the user prints
-  // all the same.
+  // The review before printing: catalogue number 19 wants the premises in line 35, lines 52/53 a
+  // cross and "Ort, Datum" an entry; the claim of 2007 is long time-barred (a hint). The user
+  // prints all the same.
   QStringList findings;
   dialogs.AnswerDialog([&](QDialog& d) {
     auto* review = qobject_cast<TReviewWindow*>(&d);
@@ -209,7 +210,9 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   });
   QTest::mouseClick(f.ButtonPrint, Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(findings, QStringList({QStringLiteral("HauptAnspruchZeile35PLZOrt")}));
+  EXPECT_EQ(findings, QStringList({QStringLiteral("HauptAnspruchDatumVon1"), QStringLiteral("HauptAnspruchZeile35PLZOrt"),
+                                   QStringLiteral("GegenleistungNichtAbhaengt"),
+                                   QStringLiteral("GegenleistungUnterschrift")}));
   EXPECT_EQ(dialogs.Messages.size(), asked);  // complete: no completeness question
   ASSERT_EQ(PdfPageCount(pdf), 2);
   const std::vector<TPdfWord> words = PdfWords(pdf);
