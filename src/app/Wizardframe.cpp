@@ -711,11 +711,6 @@ void TMainFrame::HideStepHint() {
 // ----- Events -----
 
 bool TMainFrame::eventFilter(QObject* watched, QEvent* event) {
-  // An editor's notice is about the key before: the next one takes it away (and may bring another).
-  if (noticeShown_ && event->type() == QEvent::KeyPress) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w->window() == this && w->hasFocus()) ClearEntryNotice();
-  }
   if (event->type() == QEvent::MouseMove) {
     if (auto* b = qobject_cast<QToolButton*>(watched)) {
       const QVariant tag = b->property("tag");
@@ -863,7 +858,8 @@ void TMainFrame::DescribeEditor(const TFormField& field, const QString& hint) {
 }
 
 // What an editor changed or refused of the user's typing is said on a line of its own under the
-// step's information, until the next key or another field.
+// step's information, while the user stays in that field: a word that vanished with the next key
+// would go unread by anyone typing on.
 void TMainFrame::ShowEntryNotice(const QString& notice) {
   const int step = ShownStep_ >= 0 ? ShownStep_ : CurrentStep_;
   InfoText->setText(InfoLineText(g_definition->InfoText(step)) + QStringLiteral("\r\n") + notice);

@@ -139,6 +139,18 @@ const char kInvalidReviewInShortBox[] =
     "kein gültiges Datum. Bitte geben Sie Tag, Monat und Jahr ein (z. B. 31.01.26).";
 const char kCentury[] = "In diesem Feld steht das Jahr zweistellig: 01.03.26 würde als 01.03.2026 gelesen, nicht als "
                         "01.03.1926. Bitte prüfen Sie das Datum.";
+const char kLimitation[] =
+    "Die Forderung in Zeile %1 (vom 01.03.1926) ist nach der Regel bereits seit dem 31.12.1929 verjährt. Der "
+    "Antragsgegner kann deshalb widersprechen; prüfen Sie, ob die Verjährung gehemmt oder neu begonnen hat (z. B. "
+    "durch eine Zahlung oder ein Anerkenntnis).";
+// The claim line whose own date the box holds; 0 for other date boxes.
+int ClaimLineOf(const QString& box) {
+  const std::pair<const char*, int> lines[] = {{"HauptAnspruchDatumVon1", 32}, {"HauptAnspruchDatumVon2", 33},
+                                               {"HauptAnspruchDatumVon3", 34}, {"SonstigerAnspruchDatumVom", 36}};
+  for (const auto& l : lines)
+    if (box == QLatin1String(l.first)) return l.second;
+  return 0;
+}
 const char kFromWarning[] = "Bitte geben Sie in dieses Feld ein gültiges Datum ein (TT.MM.JJ, z. B. 14.08.26).";
 const char kUntilWarning[] = "Bitte geben Sie in dieses Feld ein gültiges Datum ein (TT.MM.JJ, z. B. 14.08.26), oder "
                              "alternativ den Text \"Rest\" oder \"Teil\".";
@@ -196,7 +208,11 @@ TEST_F(EntriesTest, EveryDateBoxTakesEveryFormAndStoresWhatItPrints) {
       EXPECT_FALSE(f.Dirty());
       // The claim-period ends have no length of their own, and take "Rest" or "Teil" too.
       const char* review = row.Review == kInvalidReviewInShortBox && until ? kInvalidReviewUntil : row.Review;
-      EXPECT_EQ(ReviewOf(name).join(QStringLiteral(" | ")).toStdString(), review ? std::string(review) : std::string());
+      std::string expected = review ? std::string(review) : std::string();
+      // A claim's own date of 1926, as it stands, is also long time-barred.
+      if (row.Review == kCentury && ClaimLineOf(name) > 0)
+        expected += " | " + QString::fromUtf8(kLimitation).arg(ClaimLineOf(name)).toStdString();
+      EXPECT_EQ(ReviewOf(name).join(QStringLiteral(" | ")).toStdString(), expected);
       // Emptied again for the next form; an empty box is always accepted.
       Focus(Editor(name));
       LineOf(name)->selectAll();
@@ -449,12 +465,13 @@ TEST_F(EntriesTest, LettersOutsideTheFormsCharacterSetAreTransliteratedOrRefused
     EXPECT_EQ(f.InfoText->text(), stepInfo + QStringLiteral("\r\n") + QString::fromUtf8(c.Notice));
     LineOf(surname)->clear();
   }
-  // Typed, too; the next ordinary keystroke takes the word away.
+  // Typed, too; the word stays while the cursor is in the field, and goes with it.
   Focus(Editor(surname));
   TypeText(Focused(), QString::fromUtf8("ł"));
-  EXPECT_EQ(Value(surname), QStringLiteral("l"));
-  QApplication::processEvents();
   QTest::keyClicks(Focused(), QStringLiteral("a"));
+  EXPECT_EQ(Value(surname), QStringLiteral("la"));
+  EXPECT_EQ(f.InfoText->text(), stepInfo + QStringLiteral("\r\nFür das Formular umgeschrieben: ł → l."));
+  QTest::keyClick(Focused(), Qt::Key_Tab);
   EXPECT_EQ(f.InfoText->text(), stepInfo);
 }
 
@@ -476,13 +493,15 @@ TEST_F(EntriesTest, OverLongInputIsRefusedVisiblyAndAmountsDropTheirThousandsDot
 
   const QString amount = QStringLiteral("HauptAnspruchBetrag1");
   const QString dots = stepInfo + QStringLiteral("\r\nBeträge stehen ohne Tausenderpunkte im Formular, z. B. 1234567,89.");
-  // Typed: each dot is left out with the word, which the next digit takes away.
+  // Typed: each dot is left out, with the word.
   Focus(Editor(amount));
+  EXPECT_EQ(f.InfoText->text(), stepInfo);
   QTest::keyClicks(Focused(), QStringLiteral("1."));
+  EXPECT_EQ(Value(amount), QStringLiteral("1"));
   EXPECT_EQ(f.InfoText->text(), dots);
   QTest::keyClicks(Focused(), QStringLiteral("234.567,89"));
   EXPECT_EQ(Value(amount), QStringLiteral("1234567,89"));
-  EXPECT_EQ(f.InfoText->text(), stepInfo);
+  EXPECT_EQ(f.InfoText->text(), dots);
   // Pasted: the whole amount, with the word.
   LineOf(amount)->clear();
   Paste(amount, QStringLiteral("1.234.567,89"));
