@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   const TCommandLineAction action = CommandLineAction(argc, argv, &unknown);
   switch (action) {
     case TCommandLineAction::PrintPdf:
-    case TCommandLineAction::Check: return RunWithoutWindow(argc, argv, action);
+    case TCommandLineAction::Check:
+    case TCommandLineAction::HelpFields: return RunWithoutWindow(argc, argv, action);
     case TCommandLineAction::Help:
       std::printf("%s", CommandLineHelp().toLocal8Bit().constData());
       return 0;

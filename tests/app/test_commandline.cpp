@@ -6,10 +6,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <vector>
 
 #include "TestSupport.h"
 #include "app/uCommandLine.h"
+#include "definition/WizardSteps.h"
 #include "storage/uProgramPaths.h"
 
 namespace {
@@ -225,6 +227,44 @@ TEST(CommandLine, HelpListsEveryForm) {
   EXPECT_EQ(help, CommandLineHelp());
 }
 
+// The whole form's guidance at once: per step its heading, then one line per box with its line,
+// caption and hint, as the window shows them.
+TEST(CommandLine, HelpFieldsPrintsEveryBoxWithLineCaptionAndHint) {
+  const TRun r = RunProgram({QStringLiteral("--help-fields")});
+  EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+  EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+  const QStringList lines = QString::fromUtf8(r.Out).split(QLatin1Char('\n'));
+
+  SetProgramFolderForTesting(QStringLiteral(KALNO_BUILD_DIR "/"));
+  const auto definition = TWizardDefinition::Load(DefinitionFileName(RuntimeFolder()));
+  SetProgramFolderForTesting(QString());
+  TFieldLists lists;
+  BuildFieldLists(*definition, lists);
+  QStringList expected;
+  for (int step = 0; step < definition->StepCount(); ++step) {
+    expected << definition->NavigationText(step);
+    for (int i = 0; i < lists[std::size_t(step)].Count(); ++i) {
+      const TFormField& f = *lists[std::size_t(step)].Fields(i);
+      expected << f.SpokenLabel() + QStringLiteral(": ") + f.Hint();
+    }
+    expected << QString();
+  }
+  expected << QString();  // after the last line's line break
+  EXPECT_EQ(lines, expected);
+  // What a reader of the list finds, as written.
+  EXPECT_TRUE(lines.contains(QStringLiteral("Schritt 3: Anspruch (Hauptforderung)")));
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "Zeile 4, Nachname: Nachname, ein Titel oder Namenszusatz davor, z. B. Dr. Schreiner oder von Berg.")));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+    return l.startsWith(QStringLiteral("Ort, Datum: Ort und Datum der Unterschrift"));
+  }));
+  EXPECT_EQ(lines.size(), 153 + 7 * 2 + 1);
+
+  const TRun wrong = RunProgram({QStringLiteral("--help-fields"), QStringLiteral("x")});
+  EXPECT_EQ(wrong.Status, 2);
+  EXPECT_TRUE(wrong.Out.isEmpty());
+}
+
 TEST(CommandLine, UnknownOptionGetsTheListAndStatusTwo) {
   // Without a display a started window would fail differently; the list comes before any window.
   const TRun r = RunProgram({QStringLiteral("--pruefen")});
@@ -251,6 +291,7 @@ TEST(CommandLine, ActionOfEachForm) {
       {{"mahnbescheid", "a.kln", "--help"}, TCommandLineAction::Help},
       {{"mahnbescheid", "-h"}, TCommandLineAction::Help},
       {{"mahnbescheid", "--version"}, TCommandLineAction::Version},
+      {{"mahnbescheid", "--help-fields"}, TCommandLineAction::HelpFields},
       {{"mahnbescheid", "--chek", "a.kln"}, TCommandLineAction::Unknown},
       {{"mahnbescheid", "a.kln", "-x"}, TCommandLineAction::Unknown},
       {{"mahnbescheid", "-platformx"}, TCommandLineAction::Unknown},
