@@ -151,7 +151,7 @@ TMainFrame::TMainFrame(const QStringList& arguments, QWidget* parent)
     UpdateTitle();
     if (Recovery_) Recovery_->DocumentChanged();
   };
-  Document_->OnFinishEntry = [this] { return FinishFocusedEntry(); };
+  Document_->OnFinishEntry = [this] { FinishFocusedEntry(false); };
   Recovery_ = std::make_unique<TRecovery>(*Document_, FieldLists_);
   Review_ = std::make_unique<TReviewCommands>(*this);
   // 14. The editors of the shown step, with the form rules on their events.
@@ -450,6 +450,9 @@ void TMainFrame::CreateComponents() {
   ButtonPrint->setObjectName(QStringLiteral("ButtonPrint"));
   ButtonPrint->setGeometry(96, 4, 81, 25);
   ButtonPrint->hide();
+  // A click leaves the focus in the field being typed in, so its check runs once, before the step
+  // changes; the keyboard still reaches the buttons with Tab.
+  for (QPushButton* b : {ButtonBack, ButtonForward, ButtonPrint}) b->setFocusPolicy(Qt::TabFocus);
   connect(ButtonBack, &QPushButton::clicked, this, &TMainFrame::ButtonBackClick);
   connect(ButtonForward, &QPushButton::clicked, this, &TMainFrame::ButtonForwardClick);
   connect(ButtonPrint, &QPushButton::clicked, this, &TMainFrame::ButtonPrintClick);
@@ -544,6 +547,7 @@ void TMainFrame::ShowWizardStep(int n) {
   const TWizardDefinition& def = *g_definition;
   // 1. Information line.
   InfoText->setText(InfoLineText(def.InfoText(n)));
+  noticeShown_ = false;
   LayoutInfoBar();
   // The old page's editors go and the focus passes other widgets on its way: a screen reader
   // hears the step's title and then only the box the focus ends in.
@@ -652,19 +656,31 @@ void TMainFrame::ScrollIntoView(QWidget* control) {
 
 // ----- Navigation -----
 
+// Leaving the step leaves the field being typed in: its check runs first, and a refusal keeps the
+// step (and the focus in the field), as it does for a click into another field.
+bool TMainFrame::LeaveStepTo(int n) {
+  if (n == ShownStep_) return true;
+  if (FinishFocusedEntry(true)) return true;
+  if (ShownStep_ >= 0 && std::size_t(ShownStep_) < NavButtons_.size()) NavButtons_[std::size_t(ShownStep_)]->setChecked(true);
+  return false;
+}
+
 void TMainFrame::OnNavButtonClick(int tag) {
+  if (!LeaveStepTo(tag)) return;
   CurrentStep_ = tag;
   ShowWizardStep(CurrentStep_);
 }
 
 void TMainFrame::ButtonBackClick() {
   if (CurrentStep_ <= 0) return;
+  if (!LeaveStepTo(CurrentStep_ - 1)) return;
   CurrentStep_ = CurrentStep_ - 1;
   ShowWizardStep(CurrentStep_);
 }
 
 void TMainFrame::ButtonForwardClick() {
   if (CurrentStep_ + 1 >= StepCount_) return;
+  if (!LeaveStepTo(CurrentStep_ + 1)) return;
   CurrentStep_ = CurrentStep_ + 1;
   ShowWizardStep(CurrentStep_);
 }
@@ -747,6 +763,9 @@ bool TMainFrame::ApplicationMessage(QObject* receiver, QEvent* event) {
 
 void TMainFrame::closeEvent(QCloseEvent* event) {
   if (FormClose()) {
+    // However the window is closed (most close it by its title bar), the next start looks as
+    // this one ended.
+    SaveFormPosition(this, kFormPosition);
     if (Recovery_) Recovery_->Discard();
     event->accept();
   } else {
@@ -766,12 +785,20 @@ void TMainFrame::btnSpeichernClick() { Document_->Save(); }
 void TMainFrame::smSpeichernUnterClick() { Document_->SaveUnder(); }
 void TMainFrame::mnuSichernAlsVorlageClick() { Document_->SaveAsTemplate(); }
 void TMainFrame::btnDefaultsClick() { ShowPrintPositionDialog(true); }
-bool TMainFrame::FinishFocusedEntry() { return !FormularManager_ || FormularManager_->ValidateFocusedEditor(); }
+bool TMainFrame::FinishFocusedEntry(bool block) {
+  if (!FormularManager_) return true;
+  quietCheck_ = !block;
+  const bool accepted = FormularManager_->ValidateFocusedEditor(block);
+  quietCheck_ = false;
+  return accepted || !block;
+}
 
 // The commands that read the values first run the check of the field being typed in: a shortcut
 // or a tool button does not leave the field, and "31.02.07" must not reach the paper as typed.
+// Saving and the review take a refused value as it stands (the review lists it); only what goes
+// to paper stops.
 void TMainFrame::ButtonPrintClick() {
-  if (!FinishFocusedEntry()) return;
+  if (!FinishFocusedEntry(true)) return;
   Review_->StartCommand();
   RunPrintCommand();
 }
@@ -786,19 +813,19 @@ void TMainFrame::RunPrintCommand() {
 }
 
 void TMainFrame::smDruckvorschauClick() {
-  if (!FinishFocusedEntry()) return;
+  if (!FinishFocusedEntry(true)) return;
   Review_->StartCommand();
   if (!Review_->PassBeforeOutput(TReviewWindow::TMode::BeforePreview, false)) return;
   if (ShowPrintPreview(FieldLists_, StepCount_, *g_definition)) RunPrintCommand();
 }
 
 void TMainFrame::smPruefenClick() {
-  if (!FinishFocusedEntry()) return;
+  FinishFocusedEntry(false);
   Review_->ShowReview();
 }
 
 void TMainFrame::smPdfExportClick() {
-  if (!FinishFocusedEntry()) return;
+  if (!FinishFocusedEntry(true)) return;
   ExportFormPdf(FieldLists_, StepCount_, *g_definition, FileName());
 }
 
@@ -830,6 +857,7 @@ void TMainFrame::WireFormularManager() {
   m.OnFieldCloseUp = [this](QObject* s, TFormField* f) { FormularFieldCloseUp(s, f); };
   m.OnButtonClick = [this](QObject* s, TFormField* f) { FormularButtonClick(s, f); };
   m.OnFieldValidate = [this](QWidget* s, TFormField* f, bool& accept) { FormularFieldValidate(s, f, accept); };
+  m.OnFieldNotice = [this](TFormField*, const QString& notice) { ShowEntryNotice(notice); };
 }
 
 void TMainFrame::ShowFieldHint(const TFormField& field) {
@@ -846,8 +874,27 @@ void TMainFrame::DescribeEditor(const TFormField& field, const QString& hint) {
     if (editor->accessibleDescription() != hint) editor->setAccessibleDescription(hint);
 }
 
+// What an editor changed or refused of the user's typing is said on a line of its own under the
+// step's information, while the user stays in that field: a word that vanished with the next key
+// would go unread by anyone typing on.
+void TMainFrame::ShowEntryNotice(const QString& notice) {
+  const int step = ShownStep_ >= 0 ? ShownStep_ : CurrentStep_;
+  InfoText->setText(InfoLineText(g_definition->InfoText(step)) + QStringLiteral("\r\n") + notice);
+  LayoutInfoBar();
+  noticeShown_ = true;
+}
+
+void TMainFrame::ClearEntryNotice() {
+  if (!noticeShown_) return;
+  noticeShown_ = false;
+  const int step = ShownStep_ >= 0 ? ShownStep_ : CurrentStep_;
+  InfoText->setText(InfoLineText(g_definition->InfoText(step)));
+  LayoutInfoBar();
+}
+
 void TMainFrame::FormularFieldEnter(QObject*, TFormField* field) {
   if (!field) return;
+  ClearEntryNotice();
   TFormEditorList& editors = FormularManager_->Editors();
   ProtectCourtName(editors, *field);
   if (QWidget* editor = editors.EditorByName(field->Name())) ScrollIntoView(editor);
@@ -886,7 +933,7 @@ void TMainFrame::FormularButtonClick(QObject*, TFormField*) {}
 void TMainFrame::FormularFieldValidate(QWidget* sender, TFormField* field, bool& accept) {
   if (!field) return;
   const QString before = field->Value();
-  accept = ValidateDateField(FormularManager_->Editors(), *field, FieldLists_);
+  accept = ValidateDateField(FormularManager_->Editors(), *field, FieldLists_, !quietCheck_);
   // The check may rewrite the value ("rest" to "Rest"); not every editor reports that as a change.
   if (field->Value() != before) FormularFieldChange(sender, field);
 }

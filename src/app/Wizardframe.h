@@ -188,8 +188,15 @@ class TMainFrame : public QMainWindow {
   void WireFormularManager();
   // Puts the field's hint into the context help; an empty hint only empties the label.
   void ShowFieldHint(const TFormField& field);
-  // The focused field's check, before a command reads the values; false: it refused.
-  bool FinishFocusedEntry();
+  // The focused field's check, before a command reads the values. `block`: a refusal is shown and
+  // stops the command (false); otherwise a valid entry is normalised and a refused one taken as
+  // it stands, without a word (true).
+  bool FinishFocusedEntry(bool block);
+  // Runs the focused field's check before step `n` is shown; false keeps the shown step.
+  bool LeaveStepTo(int n);
+  // A word of an editor about what it changed or refused of the user's typing, in the info line.
+  void ShowEntryNotice(const QString& notice);
+  void ClearEntryNotice();
   // The editor's accessible description := the field's context hint.
   void DescribeEditor(const TFormField& field);
   void DescribeEditor(const TFormField& field, const QString& hint);
@@ -212,6 +219,8 @@ class TMainFrame : public QMainWindow {
   std::vector<QToolButton*> NavButtons_;
   QButtonGroup* NavGroup_ = nullptr;
   bool buildingStep_ = false;
+  bool quietCheck_ = false;  // the focused field's check runs for a command that does not stop
+  bool noticeShown_ = false;  // the info line carries an editor's notice
   bool HintShown_ = false;
   QString HintText_;
 };

@@ -106,3 +106,21 @@ void SetEditorMaxLength(QWidget* editor, int maxLength) {
 void SetEditorReadOnly(QWidget* editor, bool readOnly) {
   if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setReadOnly(readOnly);
 }
+
+namespace {
+const char kMovedOnByItself[] = "kalnoFocusMovedOnByItself";
+}  // namespace
+
+void MarkFocusMovedOnByItself(QWidget* editor) {
+  if (editor) editor->setProperty(kMovedOnByItself, true);
+}
+
+bool TakeFocusMovedOnByItself(QWidget* editor) {
+  if (!editor || !editor->property(kMovedOnByItself).toBool()) return false;
+  editor->setProperty(kMovedOnByItself, false);
+  return true;
+}
+
+void ForgetFocusMovedOnByItself(QWidget* editor) {
+  if (editor && editor->property(kMovedOnByItself).toBool()) editor->setProperty(kMovedOnByItself, false);
+}

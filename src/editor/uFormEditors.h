@@ -49,3 +49,10 @@ void SetEditorText(QWidget* editor, const QString& text);
 // The maximum length of an edit (0: no limit); other kinds ignore it.
 void SetEditorMaxLength(QWidget* editor, int maxLength);
 void SetEditorReadOnly(QWidget* editor, bool readOnly);
+// A rule moved the focus into this editor because the one before it was full. The next Return in
+// it is then taken as the end of the box before (the user's habit of confirming a full box), not
+// as a move past it; any other key or leaving the editor forgets the mark.
+void MarkFocusMovedOnByItself(QWidget* editor);
+// True once after MarkFocusMovedOnByItself, which it clears.
+bool TakeFocusMovedOnByItself(QWidget* editor);
+void ForgetFocusMovedOnByItself(QWidget* editor);

@@ -85,17 +85,14 @@ QString StringsToCommaText(const QStringList& items) {
 
 QValidator::State TWin1252Validator::validate(QString& input, int& pos) const {
   if (IsWin1252Text(input)) return Acceptable;
-  QString kept;
-  kept.reserve(input.size());
-  int newPos = pos;
-  for (int i = 0; i < input.size(); ++i) {
-    if (UnicodeToWin1252(input.at(i)) >= 0)
-      kept += input.at(i);
-    else if (i < pos)
-      --newPos;
-  }
-  input = kept;
-  pos = std::max(0, newPos);
+  // The cursor stays behind the same characters: fit the part before it on its own.
+  const TWin1252Fit before = FitToWin1252(input.left(pos));
+  const TWin1252Fit all = FitToWin1252(input);
+  const QString notice = Win1252FitNotice(all);
+  if (OnNotice && !notice.isEmpty()) OnNotice(notice);
+  if (!all.Refused.isEmpty()) return Invalid;
+  input = all.Text;
+  pos = int(before.Text.size());
   return Acceptable;
 }
 
@@ -108,12 +105,15 @@ class TEditInputValidator : public TWin1252Validator {
  public:
   explicit TEditInputValidator(TFormularEdit* edit) : TWin1252Validator(edit), edit_(edit) {}
   State validate(QString& input, int& pos) const override {
-    TWin1252Validator::validate(input, pos);
+    if (TWin1252Validator::validate(input, pos) == Invalid) return Invalid;
+    if (!edit_->InUserInput()) return Acceptable;
+    DropTyped(input, pos);
     const int limit = edit_->MaxLength();
-    if (limit <= 0 || !edit_->InUserInput()) return Acceptable;
+    if (limit <= 0) return Acceptable;
     const int allowed = std::max(limit, int(edit_->TextBeforeChange().size()));
     const int excess = int(input.size()) - allowed;
     if (excess > 0 && input.size() > edit_->TextBeforeChange().size()) {
+      edit_->Notice(QStringLiteral("Dieses Feld fasst höchstens %1 Zeichen.").arg(limit));
       // The characters just typed or pasted sit before the cursor; drop those that do not fit.
       const int from = std::max(0, pos - excess);
       input.remove(from, pos - from);
@@ -124,6 +124,29 @@ class TEditInputValidator : public TWin1252Validator {
   }
 
  private:
+  // Characters the box leaves out as they are typed (thousands dots of an amount, blanks of an IBAN).
+  void DropTyped(QString& input, int& pos) const {
+    const QString& dropped = edit_->DroppedCharacters();
+    if (dropped.isEmpty()) return;
+    // Only what this change brought in: the part between what it kept of the old text's start
+    // and end.
+    const QString& before = edit_->TextBeforeChange();
+    int head = 0;
+    while (head < input.size() && head < before.size() && input.at(head) == before.at(head)) ++head;
+    int tail = 0;
+    while (tail < input.size() - head && tail < before.size() - head &&
+           input.at(input.size() - 1 - tail) == before.at(before.size() - 1 - tail))
+      ++tail;
+    bool droppedAny = false;
+    for (int i = int(input.size()) - tail - 1; i >= head; --i) {
+      if (!dropped.contains(input.at(i))) continue;
+      input.remove(i, 1);
+      if (i < pos) --pos;
+      droppedAny = true;
+    }
+    if (droppedAny && !edit_->DroppedNotice().isEmpty()) edit_->Notice(edit_->DroppedNotice());
+  }
+
   TFormularEdit* edit_;
 };
 
@@ -137,8 +160,14 @@ struct TUserInputScope {
 
 TFormularEdit::TFormularEdit(QWidget* parent) : QLineEdit(parent) {
   QLineEdit::setMaxLength(32767);
-  setValidator(new TEditInputValidator(this));
+  auto* validator = new TEditInputValidator(this);
+  validator->OnNotice = [this](const QString& text) { Notice(text); };
+  setValidator(validator);
   connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { lastText_ = t; });
+}
+
+void TFormularEdit::Notice(const QString& text) {
+  if (OnNotice) OnNotice(text);
 }
 
 void TFormularEdit::keyPressEvent(QKeyEvent* e) {

@@ -16,13 +16,14 @@ QStringList CommaTextToStrings(const QString& text);
 // doubled), and so is an empty item, so that every list survives the round trip.
 QString StringsToCommaText(const QStringList& items);
 
-// Lets through only what Windows-1252 can hold; other characters of a typed or pasted text are
-// dropped, the rest is kept.
+// Lets through only what Windows-1252 can hold: a letter it lacks becomes its base letter, and a
+// text with a character that has none is refused as a whole. Either is told through OnNotice.
 class TWin1252Validator : public QValidator {
   Q_OBJECT
  public:
   using QValidator::QValidator;
   State validate(QString& input, int& pos) const override;
+  std::function<void(const QString& notice)> OnNotice;
 };
 
 // The single-line edit of Edit and EditExt fields. Its maximum length limits what the user types
@@ -39,6 +40,20 @@ class TFormularEdit : public QLineEdit {
   bool InUserInput() const { return userInput_ > 0; }
   const QString& TextBeforeChange() const { return lastText_; }
 
+  // Characters left out as the user types or pastes them, and the word said when that happens
+  // (empty: nothing said).
+  const QString& DroppedCharacters() const { return dropped_; }
+  const QString& DroppedNotice() const { return droppedNotice_; }
+  void SetDroppedCharacters(const QString& characters, const QString& notice = QString()) {
+    dropped_ = characters;
+    droppedNotice_ = notice;
+  }
+
+  // What the edit tells the user when it changed or refused what was typed (a letter put into
+  // the form's character set, a keystroke past the limit). Unset: nothing said.
+  std::function<void(const QString& notice)> OnNotice;
+  void Notice(const QString& text);
+
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
@@ -49,6 +64,8 @@ class TFormularEdit : public QLineEdit {
   int maxLength_ = 0;
   int userInput_ = 0;
   QString lastText_;
+  QString dropped_;
+  QString droppedNotice_;
 };
 
 // A check box whose value is the text "X" (checked) or empty.

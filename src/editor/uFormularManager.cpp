@@ -151,6 +151,11 @@ void TFormularManager::ShowStep(const QPixmap& picture, TFormFieldList* fields, 
   panel_->setGeometry(20, 20, panel_->width() + 20, panel_->height() + 20);
   host_->resize(panel_->geometry().right() + 1, panel_->geometry().bottom() + 1);
 
+  // Hiding the panel takes the focus out of the old page's editor: tearing a page down must not run
+  // its leaving check, which would write the old text into a field that may already hold the next
+  // document's value.
+  TQuiet quiet(quiet_);
+  entered_ = nullptr;
   panel_->hide();
   scrollBox_->update();
   TShowAgain showAgain{panel_};
@@ -214,7 +219,11 @@ QWidget* TFormularManager::CreateEditor(TFormField* field, const TRect& r, const
       if (field->Kind() == TFormFieldKind::ComboEdit) {
         c->setEditable(true);
         c->setCompleter(nullptr);
-        c->lineEdit()->setValidator(new TWin1252Validator(c->lineEdit()));
+        auto* validator = new TWin1252Validator(c->lineEdit());
+        validator->OnNotice = [this, field](const QString& text) {
+          if (OnFieldNotice) OnFieldNotice(field, text);
+        };
+        c->lineEdit()->setValidator(validator);
         c->setEditText(value);
       }
       c->setFont(font);
@@ -252,6 +261,9 @@ void TFormularManager::AttachHandlers(QWidget* editor, TFormField* field) {
     case TFormFieldKind::Edit:
     case TFormFieldKind::EditExt: {
       auto* e = static_cast<TFormularEdit*>(editor);
+      e->OnNotice = [this, field](const QString& text) {
+        if (OnFieldNotice) OnFieldNotice(field, text);
+      };
       connect(e, &QLineEdit::textChanged, this, [this, field](const QString& text) {
         field->SetValue(text);
         Raise(OnFieldChange, field);
@@ -354,9 +366,9 @@ void TFormularManager::EditorEntered(QWidget* editor) {
   Raise(OnFieldEnter, EditorField(editor));
 }
 
-bool TFormularManager::Validate(QWidget* editor) {
+bool TFormularManager::Validate(QWidget* editor, bool showRefusal) {
   bool accept = true;
-  if (auto* d = qobject_cast<TFormularDateEdit*>(editor)) accept = d->ValidateEdit();
+  if (auto* d = qobject_cast<TFormularDateEdit*>(editor); d && showRefusal) accept = d->ValidateEdit();
   if (accept && OnFieldValidate) OnFieldValidate(editor, EditorField(editor), accept);
   if (!accept) {
     // Put the focus back before anyone else gets it; the focus change under way is dropped.
@@ -373,9 +385,9 @@ void TFormularManager::EditorLeft(QWidget* editor) {
   Raise(OnFieldExit, EditorField(editor));
 }
 
-bool TFormularManager::ValidateFocusedEditor() {
+bool TFormularManager::ValidateFocusedEditor(bool showRefusal) {
   QWidget* editor = entered_.data();
-  return !editor || Validate(editor);
+  return !editor || Validate(editor, showRefusal);
 }
 
 bool TFormularManager::eventFilter(QObject* watched, QEvent* event) {
@@ -385,14 +397,23 @@ bool TFormularManager::eventFilter(QObject* watched, QEvent* event) {
       if (quiet_) break;
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
       // A list opening or another window becoming active is no leaving of the editor.
-      if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+      if (reason == Qt::PopupFocusReason) break;
       if (QApplication::activePopupWidget()) break;
       QWidget* editor = EditorOf(watched);
       if (!editor) break;
-      if (event->type() == QEvent::FocusIn)
+      // Coming back to the window enters nothing new, unless the focus was put into another editor
+      // while the window was inactive (the review's "Gehe zu"): that is a move from one to the other.
+      if (reason == Qt::ActiveWindowFocusReason && (event->type() == QEvent::FocusOut || editor == entered_)) break;
+      if (event->type() == QEvent::FocusIn) {
+        if (entered_ && entered_ != editor) {
+          EditorLeft(entered_);
+          if (entered_) break;  // refused: the focus went back
+        }
         EditorEntered(editor);
-      else
+      } else {
+        ForgetFocusMovedOnByItself(editor);
         EditorLeft(editor);
+      }
       break;
     }
     case QEvent::KeyPress: {
@@ -400,6 +421,9 @@ bool TFormularManager::eventFilter(QObject* watched, QEvent* event) {
       QWidget* editor = EditorOf(watched);
       if (!editor) break;
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // The focus came here by itself when the box before filled up: this Return confirms that
+        // box and must not skip this one.
+        if (TakeFocusMovedOnByItself(editor)) return true;
         // Return acts as Tab (Shift+Return as Shift+Tab) and is swallowed.
         const bool back = key->modifiers() & Qt::ShiftModifier;
         QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
@@ -407,6 +431,7 @@ bool TFormularManager::eventFilter(QObject* watched, QEvent* event) {
         QApplication::sendEvent(editor, &tab);
         return true;
       }
+      ForgetFocusMovedOnByItself(editor);
       if (auto* box = qobject_cast<TFormularCheckBox*>(editor)) {
         box->UpdateText();
         if (TFormField* field = EditorField(box)) field->SetValue(box->Text());

@@ -18,6 +18,8 @@ class TFormFieldList;
 using TFormFieldEvent = std::function<void(QObject* sender, TFormField* field)>;
 // Sender: the editor being left; accept comes in true, false keeps the focus in the editor.
 using TFormFieldValidateEvent = std::function<void(QWidget* sender, TFormField* field, bool& accept)>;
+// An editor changed or refused what the user typed into it and says so.
+using TFormFieldNoticeEvent = std::function<void(TFormField* field, const QString& notice)>;
 
 // Puts a wizard step on screen as an editable form: the step picture in the scroll box with one
 // editor laid exactly over each field box, values copied between fields and editors, and every
@@ -37,8 +39,8 @@ class TFormularManager : public QObject {
   // The check an editor runs when it is left, run on the editor the focus is in without leaving
   // it: a command that reads the values must not take a half-typed date as it stands. True when
   // there is no such editor or its check accepts (a date may have been normalised); false when
-  // it refused (its message was shown) and the focus stays in it.
-  bool ValidateFocusedEditor();
+  // it refused (its message was shown unless `showRefusal` is false) and the focus stays in it.
+  bool ValidateFocusedEditor(bool showRefusal = true);
 
   TFormEditorList& Editors() { return editors_; }
   TFormFieldList* Fields() const { return fields_; }
@@ -50,6 +52,7 @@ class TFormularManager : public QObject {
   TFormFieldEvent OnFieldDropDown;
   TFormFieldEvent OnFieldCloseUp;
   TFormFieldValidateEvent OnFieldValidate;
+  TFormFieldNoticeEvent OnFieldNotice;
 
   // The field's box in panel pixels: left, top, right, bottom, halves to even.
   TRect FieldPixelRect(const TFormField& field);
@@ -76,7 +79,7 @@ class TFormularManager : public QObject {
   void EditorEntered(QWidget* editor);
   void EditorLeft(QWidget* editor);
   // The leaving check of `editor`; a refusal puts the focus back into it.
-  bool Validate(QWidget* editor);
+  bool Validate(QWidget* editor, bool showRefusal = true);
 
   QScrollArea* scrollBox_;
   QWidget* host_ = nullptr;

@@ -20,7 +20,8 @@ QString DialogCaption(TDialogKind kind) {
     case TDialogKind::Warning: return QStringLiteral("Warnung");
     case TDialogKind::Error: return QStringLiteral("Fehler");
     case TDialogKind::Information: return QStringLiteral("Informationen");
-    case TDialogKind::Plain: break;
+    case TDialogKind::Plain:
+    case TDialogKind::TitledError: break;
   }
   return ApplicationTitle();
 }
@@ -51,7 +52,8 @@ TDialogButton TQtUserDialogs::Message(TDialogKind kind, const QString& text, TDi
   switch (kind) {
     case TDialogKind::Confirmation: box.setIcon(QMessageBox::Question); break;
     case TDialogKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case TDialogKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case TDialogKind::Error:
+    case TDialogKind::TitledError: box.setIcon(QMessageBox::Critical); break;
     case TDialogKind::Information: box.setIcon(QMessageBox::Information); break;
     case TDialogKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
   }

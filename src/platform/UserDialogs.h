@@ -9,7 +9,8 @@ class QWidget;
 
 // Every modal box and dialog of the program goes through this interface, so tests can answer
 // them from a script instead of blocking on a window.
-enum class TDialogKind { Confirmation, Warning, Error, Information, Plain };
+// TitledError: an error box that carries the application title as its caption.
+enum class TDialogKind { Confirmation, Warning, Error, Information, Plain, TitledError };
 
 enum TDialogButton : unsigned {
   dbNone = 0,

@@ -1,19 +1,21 @@
 #include "rules/uEditorRules.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QWidget>
 
 #include "editor/uFormEditors.h"
 #include "editor/uFormularEditorControls.h"
 #include "platform/UserDialogs.h"
+#include "platform/uClock.h"
 #include "platform/uColors.h"
 #include "rules/uFieldFit.h"
 
-bool ValidateDateText(TFormField& field, const QString& editorText, QString* newEditorText) {
+bool ValidateDateText(TFormField& field, const QString& editorText, QString* newEditorText, bool showRefusal) {
   if (newEditorText) newEditorText->clear();
-  const TDateCheck c = CheckDateEntry(field.Name(), editorText);
+  const TDateCheck c = CheckDateEntry(field.Name(), editorText, Clock().Today(), int(field.MaxLength()));
   if (!c.Accept) {
-    Dialogs().ShowWarning(c.Message);
+    if (showRefusal) Dialogs().ShowWarning(c.Message);
     return false;
   }
   if (c.Rewrite) {
@@ -37,8 +39,14 @@ void AssignList(QWidget* editor, const TChoiceList& list) {
 
 void ApplyLengthRule(TFormEditorList& editors, const TFormField& field) {
   if (field.Kind() != TFormFieldKind::Edit && field.Kind() != TFormFieldKind::EditExt) return;
-  if (QWidget* editor = editors.EditorByName(field.Name()))
-    SetEditorMaxLength(editor, EditorMaxLength(field, field.Value()));
+  QWidget* editor = editors.EditorByName(field.Name());
+  if (!editor) return;
+  int limit = EditorMaxLength(field, field.Value());
+  // A date is typed in full and stored in the box's form when it is left.
+  if (DateFieldRule(field.Name()) != TDateFieldRule::None) limit = std::max(limit, kTypedDateLength);
+  // An IBAN is pasted whole into its first box and runs on into the next ones.
+  limit = std::max(limit, BankFieldInputLength(field.Name()));
+  SetEditorMaxLength(editor, limit);
 }
 
 bool HasFaceColour(TFormFieldKind kind) {
@@ -89,10 +97,17 @@ void EnableSecondColumns(TFormEditorList& editors, const TFormField& field) {
 void ApplyDerivedFields(TFormEditorList& editors, const TFormField& field) {
   if (QWidget* w = editors.EditorByName(field.Name())) {
     QString cut;
-    if (const TBankFieldLink* link = BankFieldAdvance(field.Name(), EditorText(w), &cut)) {
+    const QString text = EditorText(w);
+    if (const TBankFieldLink* link = BankFieldAdvance(field.Name(), text, &cut)) {
       // Writing back a shorter text comes round here again and then finds nothing to cut.
-      if (EditorText(w) != cut) SetEditorText(w, cut);
-      if (QWidget* next = editors.EditorByName(link->Next)) next->setFocus(Qt::OtherFocusReason);
+      if (text != cut) SetEditorText(w, cut);
+      if (QWidget* next = editors.EditorByName(link->Next)) {
+        next->setFocus(Qt::OtherFocusReason);
+        MarkFocusMovedOnByItself(next);
+        // The rest of a pasted IBAN fills the next box, which moves on in turn when it is full.
+        const QString rest = text.mid(link->Length);
+        if (link->CarriesOn && !rest.isEmpty()) SetEditorText(next, rest);
+      }
     }
   }
   if (field.Name() == QLatin1String("AmtsgerichtPLZOrt")) {
@@ -116,13 +131,20 @@ void PrepareStepEditors(TFormEditorList& editors, TFieldLists& lists) {
     } else if (f->Kind() == TFormFieldKind::ComboEdit) {
       if (const TChoiceList* l = FixedChoiceList(f->Name(), f->Kind())) AssignList(w, *l);
     }
+    if (auto* edit = qobject_cast<TFormularEdit*>(w)) {
+      if (IsAmountField(f->Name()))
+        edit->SetDroppedCharacters(QStringLiteral("."), QStringLiteral("Beträge stehen ohne Tausenderpunkte im "
+                                                                       "Formular, z. B. 1234567,89."));
+      else if (BankFieldInputLength(f->Name()) > 0)
+        edit->SetDroppedCharacters(QStringLiteral(" "));
+    }
     ApplyApplicationDateDefault(*f);
     EnableSecondColumns(editors, *f);
     ProtectCourtName(editors, *f);
   }
 }
 
-bool ValidateDateField(TFormEditorList& editors, TFormField& field, const TFieldLists& lists) {
+bool ValidateDateField(TFormEditorList& editors, TFormField& field, const TFieldLists& lists, bool showRefusal) {
   if (DateFieldRule(field.Name()) == TDateFieldRule::None) return true;
   QWidget* w = editors.EditorByName(field.Name());
   QString text = w ? EditorText(w) : field.Value();
@@ -131,7 +153,7 @@ bool ValidateDateField(TFormEditorList& editors, TFormField& field, const TField
       TrimBlanks(QString(text).remove(QLatin1Char('.')).remove(QLatin1Char('_'))).isEmpty())
     text.clear();
   QString newText;
-  if (!ValidateDateText(field, text, &newText)) return false;
+  if (!ValidateDateText(field, text, &newText, showRefusal)) return false;
   if (w && !newText.isEmpty() && EditorText(w) != newText) SetEditorText(w, newText);
   return true;
 }

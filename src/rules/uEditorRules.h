@@ -13,8 +13,8 @@ class TFormEditorList;
 
 // Applies CheckDateEntry to `field` with the text its editor shows: writes the normalised value
 // into the field (and into *newEditorText, empty when nothing is to be written back), or shows the
-// message in a warning box (Dialogs()). True when the editor may be left.
-bool ValidateDateText(TFormField& field, const QString& editorText, QString* newEditorText);
+// message in a warning box (Dialogs()) unless `showRefusal` is false. True when the editor may be left.
+bool ValidateDateText(TFormField& field, const QString& editorText, QString* newEditorText, bool showRefusal = true);
 
 // The editors of the shown step, reached only through the manager's editor list. Every rule skips
 // an editor that the shown step does not have.
@@ -44,5 +44,7 @@ void SetEditorFocused(TFormEditorList& editors, const TFormField& field, bool fo
 void SetEditorEnabled(TFormEditorList& editors, const QString& name, TFormFieldKind kind, bool enabled);
 void SetEditorReadOnly(TFormEditorList& editors, const QString& name);
 // When a date field is left: checks the text its editor shows, writes the normalised value into the
-// field and the editor or shows the warning. False keeps the focus in the editor.
-bool ValidateDateField(TFormEditorList& editors, TFormField& field, const TFieldLists& lists);
+// field and the editor or shows the warning (not when `showRefusal` is false: a command that takes
+// the value as it stands). False keeps the focus in the editor.
+bool ValidateDateField(TFormEditorList& editors, TFormField& field, const TFieldLists& lists,
+                       bool showRefusal = true);

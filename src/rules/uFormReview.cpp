@@ -39,13 +39,6 @@ const TClaimLine kClaimLines[] = {
     {37, nullptr, "SonstigerAnspruchZeile2", nullptr, nullptr, nullptr, "SonstigerAnspruchBetrag2"},
 };
 
-const char* const kAmountFields[] = {
-    "HauptAnspruchBetrag1", "HauptAnspruchBetrag2", "HauptAnspruchBetrag3", "SonstigerAnspruchBetrag1",
-    "SonstigerAnspruchBetrag2", "ForderungsuebergangLaufendeZinsenBetrag1", "ForderungsuebergangLaufendeZinsenBetrag2",
-    "ForderungsuebergangLaufendeZinsenBetrag3", "AusgerechneteZinsenBetrag", "AuslagenVordruckPorto",
-    "SonstigeNebenforderungBetrag1", "SonstigeNebenforderungBetrag2",
-};
-
 // Postcode boxes, each with the foreign country mark beside it (null where the form has none).
 struct TPostcode {
   const char* Postcode;
@@ -349,6 +342,12 @@ class TReview {
                                     .arg(Quote(v)));
       return QDate();
     }
+    // A box of two year digits reads "1.3.1926" back as 2026 once the editor's form is printed.
+    const TFormField* box = FieldByName(lists_, L(field));
+    if (box && !StoresFourDigitYear(int(box->MaxLength())) && !TwoDigitYearKeeps(d, today_)) {
+      Error(field, DateMessageCentury(d, today_));
+      return QDate();
+    }
     if (use == TDateUse::Past && d > today_)
       Error(field, QStringLiteral("Das Datum %1 liegt in der Zukunft.").arg(d.toString(QStringLiteral("dd.MM.yyyy"))));
     return d;
@@ -376,7 +375,7 @@ class TReview {
 
   // --- Amounts --------------------------------------------------------------------------------------
   void Amounts() {
-    for (const char* field : kAmountFields) {
+    for (const char* field : AmountFieldNames()) {
       const QString v = V(field);
       if (TrimBlanks(v).isEmpty()) continue;
       qint64 cents = 0;
@@ -488,8 +487,7 @@ class TReview {
       } else if (c && c->From && start.isValid()) {
         QDate claimDate;
         if (ReadDate(V(c->From), &claimDate) && start < claimDate)
-          Hint(from.constData(), QStringLiteral("Die Zinsen sollen vor dem Datum des Anspruchs in Zeile %1 (%2) "
-                                                "beginnen. Bitte prüfen Sie das Datum.")
+          Hint(from.constData(), QStringLiteral("Die Zinsen beginnen vor dem Datum des Anspruchs in Zeile %1 (%2).")
                                      .arg(c->Number)
                                      .arg(claimDate.toString(QStringLiteral("dd.MM.yyyy"))));
       }

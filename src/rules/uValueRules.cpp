@@ -115,9 +115,9 @@ bool ReferenceChoiceList(const QString& fieldName, const TFieldLists& lists, TCh
 
 const std::vector<TBankFieldLink>& BankFieldChain() {
   static const std::vector<TBankFieldLink> chain = {
-      {QStringLiteral("ProzessbevollmaechtigterIBAN"), 4, QStringLiteral("ProzessbevollmaechtigterBLZ")},
-      {QStringLiteral("ProzessbevollmaechtigterBLZ"), 8, QStringLiteral("ProzessbevollmaechtigterKontoNr")},
-      {QStringLiteral("ProzessbevollmaechtigterKontoNr"), 10, QStringLiteral("ProzessbevollmaechtigterKontoNrExt")},
+      {QStringLiteral("ProzessbevollmaechtigterIBAN"), 4, QStringLiteral("ProzessbevollmaechtigterBLZ"), true},
+      {QStringLiteral("ProzessbevollmaechtigterBLZ"), 8, QStringLiteral("ProzessbevollmaechtigterKontoNr"), true},
+      {QStringLiteral("ProzessbevollmaechtigterKontoNr"), 10, QStringLiteral("ProzessbevollmaechtigterKontoNrExt"), true},
       {QStringLiteral("ProzessbevollmaechtigterKontoNrExt"), 12, QStringLiteral("ProzessbevollmaechtigterBIC")},
       {QStringLiteral("ProzessbevollmaechtigterBIC"), 11, QStringLiteral("Kreditgeber1RefNr")},
   };
@@ -133,6 +133,29 @@ const TBankFieldLink* BankFieldAdvance(const QString& fieldName, const QString& 
   }
   return nullptr;
 }
+
+int BankFieldInputLength(const QString& fieldName) {
+  const std::vector<TBankFieldLink>& chain = BankFieldChain();
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (chain[i].Name != fieldName) continue;
+    int length = chain[i].Length;
+    for (std::size_t k = i; k < chain.size() && chain[k].CarriesOn; ++k) length += chain[k + 1].Length;
+    return length;
+  }
+  return 0;
+}
+
+const std::vector<const char*>& AmountFieldNames() {
+  static const std::vector<const char*> names = {
+      "HauptAnspruchBetrag1", "HauptAnspruchBetrag2", "HauptAnspruchBetrag3", "SonstigerAnspruchBetrag1",
+      "SonstigerAnspruchBetrag2", "ForderungsuebergangLaufendeZinsenBetrag1", "ForderungsuebergangLaufendeZinsenBetrag2",
+      "ForderungsuebergangLaufendeZinsenBetrag3", "AusgerechneteZinsenBetrag", "AuslagenVordruckPorto",
+      "SonstigeNebenforderungBetrag1", "SonstigeNebenforderungBetrag2",
+  };
+  return names;
+}
+
+bool IsAmountField(const QString& fieldName) { return NameIsOneOf(fieldName, AmountFieldNames()); }
 
 std::vector<TDependentField> SecondColumnFields(const QString& surnameField) {
   QString prefix;
@@ -183,10 +206,15 @@ TDateFieldRule DateFieldRule(const QString& name) {
       name == QLatin1String("SonstigerAnspruchDatumBis"))
     return TDateFieldRule::UntilOrRestPart;
   if (name.startsWith(QLatin1String("HauptAnspruchDatumVon"), Qt::CaseInsensitive) ||
-      name == QLatin1String("SonstigerAnspruchDatumVom"))
+      NameIsOneOf(name, {"SonstigerAnspruchDatumVom", "DatumAntrag", "ForderungsuebergangLaufendeZinsenAb1",
+                         "ForderungsuebergangLaufendeZinsenAb2", "ForderungsuebergangLaufendeZinsenAb3",
+                         "AusgerechneteZinsenVom", "AusgerechneteZinsenBis", "Kreditgeber1Vertragsdatum",
+                         "Kreditgeber2Vertragsdatum", "Kreditgeber3Vertragsdatum"}))
     return TDateFieldRule::From;
   return TDateFieldRule::None;
 }
+
+bool StoresFourDigitYear(int boxLength) { return boxLength >= kTypedDateLength; }
 
 namespace {
 
@@ -241,14 +269,38 @@ QString ShortDateText(const QDate& date) {
       .arg(date.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString DateMessageUntil() {
-  return QStringLiteral(
-      "Bitte geben Sie in dieses Feld ein gültiges Datum ein, oder alternativ den Text \"Rest\" oder \"Teil\".");
+namespace {
+QString DateForm(bool fourDigitYear) {
+  return fourDigitYear ? QStringLiteral("TT.MM.JJJJ, z. B. 14.08.2026") : QStringLiteral("TT.MM.JJ, z. B. 14.08.26");
+}
+}  // namespace
+
+QString DateMessageUntil(bool fourDigitYear) {
+  return QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein (%1), oder alternativ den Text "
+                        "\"Rest\" oder \"Teil\".")
+      .arg(DateForm(fourDigitYear));
 }
 
-QString DateMessageFrom() { return QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein."); }
+QString DateMessageFrom(bool fourDigitYear) {
+  return QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein (%1).").arg(DateForm(fourDigitYear));
+}
 
-TDateCheck CheckDateEntry(const QString& fieldName, const QString& editorText, const QDate& today) {
+QString DateMessageCentury(const QDate& date, const QDate& today) {
+  const QDate read(FullYear(date.year() % 100, today.year()), date.month(), date.day());
+  return QStringLiteral("In diesem Feld steht das Jahr zweistellig: %1 würde als %2 gelesen, nicht als %3. Bitte "
+                        "prüfen Sie das Datum.")
+      .arg(ShortDateText(date), read.toString(QStringLiteral("dd.MM.yyyy")), date.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QString DateTextForBox(const QDate& date, int boxLength) {
+  return StoresFourDigitYear(boxLength) ? date.toString(QStringLiteral("dd.MM.yyyy")) : ShortDateText(date);
+}
+
+bool TwoDigitYearKeeps(const QDate& date, const QDate& today) {
+  return FullYear(date.year() % 100, today.year()) == date.year();
+}
+
+TDateCheck CheckDateEntry(const QString& fieldName, const QString& editorText, const QDate& today, int boxLength) {
   TDateCheck r;
   const TDateFieldRule rule = DateFieldRule(fieldName);
   if (rule == TDateFieldRule::None) return r;
@@ -262,14 +314,21 @@ TDateCheck CheckDateEntry(const QString& fieldName, const QString& editorText, c
       return r;
     }
   }
+  const bool fourDigits = StoresFourDigitYear(boxLength);
   QDate d;
   if (ParseGermanDate(t, today, &d)) {
+    // "1.3.1926" in a box of two year digits would reach the court as 2026.
+    if (!fourDigits && !TwoDigitYearKeeps(d, today)) {
+      r.Accept = false;
+      r.Message = DateMessageCentury(d, today);
+      return r;
+    }
     r.Rewrite = true;
-    r.NewText = ShortDateText(d);
+    r.NewText = DateTextForBox(d, boxLength);
     return r;
   }
   r.Accept = false;
-  r.Message = rule == TDateFieldRule::UntilOrRestPart ? DateMessageUntil() : DateMessageFrom();
+  r.Message = rule == TDateFieldRule::UntilOrRestPart ? DateMessageUntil(fourDigits) : DateMessageFrom(fourDigits);
   return r;
 }
 

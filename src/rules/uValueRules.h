@@ -47,13 +47,23 @@ bool ReferenceChoiceList(const QString& fieldName, const TFieldLists& lists, TCh
 // Derived fields
 
 // One link of the representative's bank-detail chain: when the box `Name` holds `Length`
-// characters, the cursor moves on to `Next`.
+// characters, the cursor moves on to `Next`. The IBAN runs on through the boxes that carry it
+// (`CarriesOn`: what does not fit goes on into `Next`), so a whole IBAN pasted into its first box
+// fills the bank code, account number and continuation.
 struct TBankFieldLink {
   QString Name;
   int Length;
   QString Next;
+  bool CarriesOn = false;
 };
 const std::vector<TBankFieldLink>& BankFieldChain();
+// The characters a box of the chain takes while typing or pasting: the rest of the IBAN from it on
+// for the boxes that carry it, else its own length; 0 for other fields.
+int BankFieldInputLength(const QString& fieldName);
+// The amount boxes: the amount with a decimal comma, without thousands dots (the cells are for
+// digits).
+const std::vector<const char*>& AmountFieldNames();
+bool IsAmountField(const QString& fieldName);
 // The link of `fieldName` when `text` fills its box: the text cut to the box is in *cut.
 const TBankFieldLink* BankFieldAdvance(const QString& fieldName, const QString& text, QString* cut);
 
@@ -77,15 +87,26 @@ bool ApplyApplicationDateDefault(TFormField& field, const QDate& today = QDate::
 // are entered; otherwise false and the question whether to print anyway (lines end in CR LF).
 bool CheckCompleteness(const TFieldLists& lists, QString& message);
 
-// Which date rule a field follows.
+// Which date rule a field follows: the end of a claim period (a date, "Rest" or "Teil"), or any
+// other date box of the form (a date). Empty is always allowed.
 enum class TDateFieldRule { None, UntilOrRestPart, From };
 TDateFieldRule DateFieldRule(const QString& fieldName);
+
+// A date box is typed in any of T.M.JJ, TT.MM.JJ, T.M.JJJJ and TT.MM.JJJJ, whatever it stores.
+constexpr int kTypedDateLength = 10;
+// Whether a box of `boxLength` characters stores its dates with four year digits (a box without a
+// length, like the claim-period ends, takes the short form).
+bool StoresFourDigitYear(int boxLength);
 
 // A German date as typed: day.month with an optional year of two or four digits (no year: the year
 // of `today`); blanks around the parts are allowed, impossible dates are refused.
 bool ParseGermanDate(const QString& text, const QDate& today, QDate* date);
 // The date as the claim-period boxes take it: "dd.mm.yy".
 QString ShortDateText(const QDate& date);
+// The date as a box of `boxLength` characters stores it: "dd.mm.yyyy" or "dd.mm.yy".
+QString DateTextForBox(const QDate& date, int boxLength);
+// Whether two year digits read back (within fifty years of `today`) give the date's own year.
+bool TwoDigitYearKeeps(const QDate& date, const QDate& today);
 
 // The outcome of checking the text of a date field being left.
 struct TDateCheck {
@@ -94,12 +115,15 @@ struct TDateCheck {
   QString NewText;
   QString Message;  // shown in a warning box when refused
 };
+// `boxLength`: the characters the box holds (the field's length), which decides the stored form.
 TDateCheck CheckDateEntry(const QString& fieldName, const QString& editorText,
-                          const QDate& today = QDate::currentDate());
+                          const QDate& today = QDate::currentDate(), int boxLength = 8);
 
-// The messages of the date check.
-QString DateMessageUntil();
-QString DateMessageFrom();
+// The messages of the date check; each names the form the box takes, with an example.
+QString DateMessageUntil(bool fourDigitYear = false);
+QString DateMessageFrom(bool fourDigitYear = false);
+// A date whose year a two-digit box would turn into another century.
+QString DateMessageCentury(const QDate& date, const QDate& today);
 
 
 // The short context hint of a field: the definition's hint for the box, then (after a blank line)

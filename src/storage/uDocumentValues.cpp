@@ -9,11 +9,31 @@
 
 const char* const kDocumentSection = "Mahnbescheid";
 
-bool ReadDocumentValues(const QString& path, TFieldLists& lists, bool* exists, QString* reason) {
+bool IsDocumentText(const QByteArray& data) {
+  for (const char ch : data) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x20) continue;
+    if (b == '\t' || b == '\n' || b == '\r' || b == '\f' || b == 0x1A) continue;
+    return false;
+  }
+  return true;
+}
+
+QString NotADocumentMessage() {
+  return QStringLiteral("Dies ist keine korrekte Datei und kann daher nicht geöffnet werden.");
+}
+
+bool ReadDocumentValues(const QString& path, TFieldLists& lists, bool* exists, QString* reason, bool* notDocument) {
+  if (notDocument) *notDocument = false;
   QByteArray data;
   bool found = false;
   if (!ReadFileLimited(path, kMaxDocumentFileSize, &data, &found, reason)) return false;
   if (exists) *exists = found;
+  if (!IsDocumentText(data)) {
+    if (notDocument) *notDocument = true;
+    if (reason) *reason = NotADocumentMessage();
+    return false;
+  }
   const TProfileFile file(data);
   QStringList names;
   for (const TFormFieldList& list : lists)

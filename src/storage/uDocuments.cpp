@@ -15,9 +15,9 @@ const QString kDocumentFilter = QStringLiteral("KALNO Mahnbescheid (*.kln)|*.kln
 const QString kTemplateFilter = QStringLiteral("KALNO Mahnbescheid Vorlage (*.kln)|*.kln");
 const QString kUnsavedQuestion =
     QStringLiteral("Sie haben Ihre Änderungen noch nicht gespeichert. Wollen Sie dies jetzt tun.");
-const QString kWrongFile = QStringLiteral("Die ist keine korrekte Datei und kann daher nicht geöffnet werden.");
+const QString kWrongFile = NotADocumentMessage();
 const QString kWrongTemplate =
-    QStringLiteral("Die ist keine korrekte Vorlagen Datei und kann daher nicht geöffnet werden.");
+    QStringLiteral("Dies ist keine korrekte Vorlagen Datei und kann daher nicht geöffnet werden.");
 const QString kWrongName = QStringLiteral("Die ist keine korrekter Dateiname.");
 const QString kTemplateSaved = QStringLiteral(
     "Die Vorlage wurde gespeichert und kann ab jetzt über den Button Neu -> Neu von Vorlage verwendet werden!");
@@ -34,10 +34,12 @@ QString DialogFolder(const QString& name) {
   return documents;
 }
 
-// The file name part only: the dialog starts in InitialDir and proposes that name there.
-QString ProposedName(const QString& last) { return last.isEmpty() ? QString() : QFileInfo(last).fileName(); }
 
 QString FullPath(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+// A failed save: an error box with the program's title as its caption, as every box of the
+// document commands has.
+void ShowSaveError(const QString& text) { Dialogs().Message(TDialogKind::TitledError, text, dbOk, dbOk); }
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 }  // namespace
 
@@ -69,30 +71,36 @@ QString TDocument::DocumentFolder() { return DialogFolder(QStringLiteral("Mahnbe
 QString TDocument::TemplateFolder() { return DialogFolder(QStringLiteral("Mahnbescheid Vorlagen")); }
 
 TFileDialogRequest TDocument::OpenRequest() const {
-  return {QStringLiteral("Mahnbescheid öffnen"), kDocumentFilter, QString(), DocumentFolder(), ProposedName(LastOpenName_)};
+  return {QStringLiteral("Mahnbescheid öffnen"), kDocumentFilter, QString(), DocumentFolder(), QString()};
 }
 
 TFileDialogRequest TDocument::TemplateOpenRequest() const {
-  return {QStringLiteral("Mahnbescheid Vorlage laden"), kTemplateFilter, QString(), TemplateFolder(),
-          ProposedName(LastOpenName_)};
+  return {QStringLiteral("Mahnbescheid Vorlage laden"), kTemplateFilter, QString(), TemplateFolder(), QString()};
 }
 
 TFileDialogRequest TDocument::SaveRequest() const {
   const QString folder = FileName_.isEmpty() ? DocumentFolder() : QFileInfo(FileName_).absolutePath();
-  return {QStringLiteral("Mahnbescheid speichern"), kDocumentFilter, QStringLiteral("kln"), folder,
-          ProposedName(LastSaveName_)};
+  // The document's own name, or none: a name chosen for another file (a template) would be
+  // overwritten by a quick Return.
+  const QString own = FileName_.isEmpty() ? QString() : QFileInfo(FileName_).fileName();
+  return {QStringLiteral("Mahnbescheid speichern"), kDocumentFilter, QStringLiteral("kln"), folder, own};
 }
 
 TFileDialogRequest TDocument::TemplateSaveRequest() const {
   return {QStringLiteral("Mahnbescheid Vorlagen speichern"), kTemplateFilter, QStringLiteral("kln"), TemplateFolder(),
-          ProposedName(LastSaveName_)};
+          QString()};
 }
 
-bool TDocument::LoadDocument(const QString& path) {
-  bool exists = false;
+bool TDocument::LoadDocument(const QString& path) { return LoadDocument(path, kWrongFile); }
+
+bool TDocument::LoadDocument(const QString& path, const QString& wrongFileMessage) {
+  bool exists = false, notDocument = false;
   QString reason;
-  if (!ReadDocumentValues(path, FieldLists_, &exists, &reason)) {
-    Dialogs().ShowError(QStringLiteral("Die Datei %1 kann nicht gelesen werden.\n\n%2").arg(Shown(path), reason));
+  if (!ReadDocumentValues(path, FieldLists_, &exists, &reason, &notDocument)) {
+    if (notDocument)
+      Dialogs().ShowPlain(wrongFileMessage + QStringLiteral("\n\n") + Shown(path));
+    else
+      Dialogs().ShowError(QStringLiteral("Die Datei %1 kann nicht gelesen werden.\n\n%2").arg(Shown(path), reason));
     return false;
   }
   return true;
@@ -105,7 +113,12 @@ bool TDocument::WriteDocument(const QString& path) {
   QString reason;
   // The file's other entries and lines are kept, so what cannot be read is not overwritten.
   if (!ReadFileLimited(path, kMaxDocumentFileSize, &data, &exists, &reason)) {
-    Dialogs().ShowError(failed + QStringLiteral("\n\nDie vorhandene Datei kann nicht gelesen werden: ") + reason);
+    ShowSaveError(failed + QStringLiteral("\n\nDie vorhandene Datei kann nicht gelesen werden: ") + reason);
+    return false;
+  }
+  // A picture or a program under a document's name is not written into.
+  if (!IsDocumentText(data)) {
+    ShowSaveError(failed + QStringLiteral("\n\nDie vorhandene Datei ist kein Mahnbescheid-Dokument."));
     return false;
   }
   TProfileFile file(data);
@@ -114,7 +127,7 @@ bool TDocument::WriteDocument(const QString& path) {
     for (int i = 0; i < list.Count(); ++i) entries.emplace_back(list.Fields(i)->Name(), list.Fields(i)->Value());
   file.WriteStrings(QString::fromLatin1(kDocumentSection), entries);
   if (!WriteFileSafely(path, file.Data(), &reason)) {
-    Dialogs().ShowError(failed + QStringLiteral("\n\n") + reason);
+    ShowSaveError(failed + QStringLiteral("\n\n") + reason);
     return false;
   }
   return true;
@@ -129,7 +142,7 @@ void TDocument::NewDocument() {
 }
 
 bool TDocument::SaveDocument(bool askName) {
-  if (OnFinishEntry && !OnFinishEntry()) return false;
+  if (OnFinishEntry) OnFinishEntry();
   if (!askName && !FileName_.isEmpty()) {
     if (!WriteDocument(FileName_)) return false;
     SetDirty(false);
@@ -137,7 +150,6 @@ bool TDocument::SaveDocument(bool askName) {
   }
   const QString chosen = Dialogs().SaveFileName(SaveRequest());
   if (chosen.isEmpty()) return false;
-  LastSaveName_ = chosen;
   if (!HasDocumentExtension(chosen)) {
     Dialogs().ShowPlain(kWrongName);
     return false;
@@ -172,12 +184,11 @@ bool TDocument::LoadChosen(const TFileDialogRequest& request, const QString& wro
   if (!AskUnsavedChanges()) return false;
   const QString chosen = Dialogs().OpenFileName(request);
   if (chosen.isEmpty()) return false;
-  LastOpenName_ = chosen;
   if (!HasDocumentExtension(chosen)) {
     Dialogs().ShowPlain(wrongExtensionMessage);
     return false;
   }
-  if (!LoadDocument(chosen)) return false;
+  if (!LoadDocument(chosen, wrongExtensionMessage)) return false;
   SetFileName(keepName ? FullPath(chosen) : QString());
   if (OnShowFirstStep) OnShowFirstStep();
   SetDirty(false);
@@ -195,10 +206,9 @@ void TDocument::Save() { SaveDocument(false); }
 void TDocument::SaveUnder() { SaveDocument(true); }
 
 void TDocument::SaveAsTemplate() {
-  if (OnFinishEntry && !OnFinishEntry()) return;
+  if (OnFinishEntry) OnFinishEntry();
   const QString chosen = Dialogs().SaveFileName(TemplateSaveRequest());
   if (chosen.isEmpty()) return;
-  LastSaveName_ = chosen;
   if (!HasDocumentExtension(chosen)) {
     Dialogs().ShowPlain(kWrongName);
     return;

@@ -31,14 +31,16 @@ class TDocument {
   // FileName or Dirty changed: window title, Save button.
   std::function<void()> OnStateChanged;
   // The values are about to be written: the window finishes the entry under way (the focused
-  // field's check). False stops the save, which then counts as not done.
-  std::function<bool()> OnFinishEntry;
+  // field's check normalises a valid entry; a refused one is saved as it stands).
+  std::function<void()> OnFinishEntry;
 
   // --- Operations ------------------------------------------------------------------------------
   // Every field's value from the file; a file that does not exist empties every field. A file
   // that exists but cannot be read (or is far too large) leaves the fields as they are, shows an
   // error and returns false.
   bool LoadDocument(const QString& path);
+  // As LoadDocument; a file that is no document is refused with `wrongFileMessage` and its name.
+  bool LoadDocument(const QString& path, const QString& wrongFileMessage);
   // Writes every field into the file, keeping its other entries and lines; the old file stays
   // intact on any failure, which is shown in an error box naming the file and the reason.
   bool WriteDocument(const QString& path);
@@ -88,7 +90,4 @@ class TDocument {
   TFieldLists& FieldLists_;
   QString FileName_;
   bool Dirty_ = false;
-  // Each dialog proposes the name last chosen in it.
-  QString LastOpenName_;
-  QString LastSaveName_;
 };

@@ -56,3 +56,37 @@ class TShippedFormWindowTest : public ::testing::Test {
   std::unique_ptr<TMainFrame> frame;
   TScriptedDialogs dialogs;
 };
+
+// The main window over the shipped form, opened by each test with the arguments it needs, in its
+// normal state at 1100 x 800, with scripted dialogs: for tests that use the form as a user does.
+class TShippedFormUseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseShippedForm(); }
+  void TearDown() override {
+    frame.reset();
+    ReleaseWizardDefinition();
+    SetProgramFolderForTesting(QString());
+  }
+  TMainFrame& Open(const QStringList& arguments = {QStringLiteral("mahnbescheid")}) {
+    frame = std::make_unique<TMainFrame>(arguments);
+    frame->showNormal();
+    frame->resize(1100, 800);
+    frame->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    return *frame;
+  }
+  // As a click on the step's button does.
+  void GoTo(int step) {
+    frame->OnNavButtonClick(step);
+    QApplication::processEvents();
+  }
+  QWidget* Editor(const QString& name) { return frame->FormularManager().Editors().EditorByName(name); }
+  QString Value(const QString& name) { return ValueByName(frame->FieldLists(), name); }
+  void Focus(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+
+  TScriptedDialogs dialogs;
+  std::unique_ptr<TMainFrame> frame;
+};

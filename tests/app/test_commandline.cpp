@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <vector>
@@ -152,6 +154,21 @@ TEST(CheckCommand, UnreadableDocumentIsThreeAndTheOthersAreStillChecked) {
   EXPECT_TRUE(r.Out.startsWith(Fixture("amount") + QStringLiteral(": Fehler: Zeile 32: ")));
   // A folder is no document either.
   EXPECT_EQ(Check({FixturePath(QStringLiteral("check"))}).Status, 3);
+}
+
+// A picture renamed to ".kln" is not read as an empty application: it cannot be read (status 3).
+TEST(CheckCommand, AFileThatIsNoDocumentIsThreeNotAnEmptyApplication) {
+  QTemporaryDir dir;
+  const QString picture = dir.filePath(QStringLiteral("bild.kln"));
+  QFile file(picture);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01", 20));
+  file.close();
+  const TCheckResult r = Check({picture});
+  EXPECT_EQ(r.Status, 3);
+  EXPECT_EQ(r.Err, picture + QStringLiteral(": Das Dokument kann nicht gelesen werden. Dies ist keine korrekte Datei und "
+                                            "kann daher nicht geöffnet werden.\n"));
+  EXPECT_TRUE(r.Out.isEmpty());
 }
 
 TEST(CheckCommand, NoDocumentIsAWrongCall) {

@@ -151,17 +151,16 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   EXPECT_EQ(Value(QStringLiteral("HauptAnspruchBetrag1")), QStringLiteral("1785,00"));
   EXPECT_TRUE(dialogs.Messages.empty());
 
-  // Step 5: a pasted IBAN fills its box and the focus walks on.
+  // Step 5: a pasted IBAN fills the boxes of its line and the focus walks on to the continuation.
   ClickStep(4);
-  QApplication::clipboard()->setText(QStringLiteral("DE89370400440532013000"));
+  QApplication::clipboard()->setText(QStringLiteral("DE89 3704 0044 0532 0130 00"));
   Editor(QStringLiteral("ProzessbevollmaechtigterIBAN"))->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterIBAN")), QStringLiteral("DE89"));
-  EXPECT_EQ(Focused(), QStringLiteral("ProzessbevollmaechtigterBLZ"));
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("37040044"));
-  QApplication::processEvents();
-  EXPECT_EQ(Focused(), QStringLiteral("ProzessbevollmaechtigterKontoNr"));
+  EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterBLZ")), QStringLiteral("37040044"));
+  EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterKontoNr")), QStringLiteral("0532013000"));
+  EXPECT_EQ(Focused(), QStringLiteral("ProzessbevollmaechtigterKontoNrExt"));
 
   // Step 7: Berlin's court is Wedding.
   ClickStep(6);
@@ -198,9 +197,9 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   SetPrintDevice(&device);
   ClickStep(6);
   const std::size_t asked = dialogs.Messages.size();
-  // The review before printing: catalogue number 19 wants the premises in line 35, the German
-  // IBAN its account number, lines 52/53 a cross and "Ort, Datum" an entry; the claim of 2007 is
-  // long time-barred (a hint). The user prints all the same.
+  // The review before printing: catalogue number 19 wants the premises in line 35, lines 52/53 a
+  // cross and "Ort, Datum" an entry; the claim of 2007 is long time-barred (a hint). The user
+  // prints all the same.
   QStringList findings;
   dialogs.AnswerDialog([&](QDialog& d) {
     auto* review = qobject_cast<TReviewWindow*>(&d);
@@ -212,7 +211,6 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   QTest::mouseClick(f.ButtonPrint, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(findings, QStringList({QStringLiteral("HauptAnspruchDatumVon1"), QStringLiteral("HauptAnspruchZeile35PLZOrt"),
-                                   QStringLiteral("ProzessbevollmaechtigterKontoNr"),
                                    QStringLiteral("GegenleistungNichtAbhaengt"),
                                    QStringLiteral("GegenleistungUnterschrift")}));
   EXPECT_EQ(dialogs.Messages.size(), asked);  // complete: no completeness question

@@ -355,6 +355,8 @@ TEST_F(MainWindowTest, WheelScrollsThePictureThreeLinesANotch) {
   QScrollBar* vs = f.ScrollBox1->verticalScrollBar();
   ASSERT_GT(vs->maximum(), 0);
   const int line = vs->singleStep();
+  // Where the focused first box, scrolled into view, left the picture.
+  const int start = vs->value();
   // The wheel turned over the bottom bar, far from the picture, still scrolls the picture.
   auto turn = [&](QWidget* target, int delta) {
     QWheelEvent e(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -362,15 +364,15 @@ TEST_F(MainWindowTest, WheelScrollsThePictureThreeLinesANotch) {
     QApplication::sendEvent(target, &e);
   };
   turn(f.ButtonBack, -120);
-  EXPECT_EQ(vs->value(), 3 * line);
+  EXPECT_EQ(vs->value(), start + 3 * line);
   turn(f.ScrollBox1->widget(), -120);
-  EXPECT_EQ(vs->value(), 6 * line);
+  EXPECT_EQ(vs->value(), start + 6 * line);
   turn(f.panInfo, 120);
-  EXPECT_EQ(vs->value(), 3 * line);
+  EXPECT_EQ(vs->value(), start + 3 * line);
   // Over the step help the help text scrolls, the picture stays.
   f.HTMLView->setHtml(QString(QStringLiteral("<p>Zeile</p>")).repeated(300));
   turn(f.HTMLView->viewport(), -120);
-  EXPECT_EQ(vs->value(), 3 * line);
+  EXPECT_EQ(vs->value(), start + 3 * line);
   EXPECT_GT(f.HTMLView->verticalScrollBar()->value(), 0);
 }
 

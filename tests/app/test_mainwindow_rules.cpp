@@ -35,6 +35,7 @@
 #include "print/uPrintJob.h"
 #include "rules/uFieldFit.h"
 #include "rules/uValueRules.h"
+#include "storage/uWin1252.h"
 #include "platform/uColors.h"
 #include "storage/uDocuments.h"
 #include "storage/uProgramPaths.h"
@@ -45,37 +46,13 @@ const QColor kHighlight = ColorFromBGR(0xF0CAA6);
 const QColor kWhite = ColorFromBGR(0xFFFFFF);
 const QColor kGrey = ColorFromBGR(0xC0C0C0);
 
-class MainWindowRulesTest : public ::testing::Test {
+class MainWindowRulesTest : public TShippedFormUseTest {
  protected:
-  void SetUp() override { UseShippedForm(); }
-  void TearDown() override {
-    frame.reset();
-    ReleaseWizardDefinition();
-    SetProgramFolderForTesting(QString());
-  }
-  TMainFrame& Open(const QStringList& arguments = {QStringLiteral("mahnbescheid")}) {
-    frame = std::make_unique<TMainFrame>(arguments);
-    frame->showNormal();
-    frame->resize(1100, 800);
-    frame->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    return *frame;
-  }
-  void GoTo(int step) {
-    frame->OnNavButtonClick(step);
-    QApplication::processEvents();
-  }
-  QWidget* Editor(const QString& name) { return frame->FormularManager().Editors().EditorByName(name); }
   template <class T>
   T* EditorAs(const QString& name) {
     auto* e = qobject_cast<T*>(Editor(name));
     EXPECT_NE(e, nullptr) << name.toStdString();
     return e;
-  }
-  QString Value(const QString& name) { return ValueByName(frame->FieldLists(), name); }
-  void Focus(QWidget* w) {
-    w->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
   }
   // Opens a list, moves to the entry showing `display` (or with that code) and takes it with Return.
   void Pick(TFormularComboBox* combo, const QString& display) {
@@ -90,8 +67,6 @@ class MainWindowRulesTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  TScriptedDialogs dialogs;
-  std::unique_ptr<TMainFrame> frame;
 };
 
 TEST_F(MainWindowRulesTest, EveryStepGetsItsEditorsWithTheValuesAndTheFirstFocus) {
@@ -163,32 +138,71 @@ TEST_F(MainWindowRulesTest, TypingStopsAtTheLengthTheBoxTakes) {
   EXPECT_EQ(Value(name), QStringLiteral("88881"));
 }
 
-// Types `c` into the edit until it takes no more (three refused in a row).
-void TypeUntilFull(QLineEdit* edit, QChar c) {
+// Types `c` into the edit until it takes no more (three refused in a row) or holds `most`.
+void TypeUntilFull(QLineEdit* edit, QChar c, int most = 400) {
   int refused = 0;
-  for (int i = 0; i < 400 && refused < 3; ++i) {
+  for (int i = 0; i < 400 && refused < 3 && edit->text().size() < most; ++i) {
     const qsizetype before = edit->text().size();
     QTest::keyClicks(edit, QString(c));
     refused = edit->text().size() > before ? 0 : refused + 1;
   }
 }
 
-// Every Edit and EditExt of the shipped form typed full with runs of a wide character, printed
-// through the print command into a PDF and read back: each value lies inside its box, and no
-// digit box holds more characters than it has cells.
+// The printable Windows-1252 characters in the classes the fit is proven for; "W", "M" and "8" on
+// their own as well.
+struct TCharacterClass {
+  const char* Name;
+  QString Characters;
+};
+std::vector<TCharacterClass> CharacterClasses() {
+  QString digits, capitals, smalls, punctuation;
+  for (int code = 0x21; code <= 0xFF; ++code) {
+    const QChar c = Win1252ToUnicode(static_cast<unsigned char>(code));
+    if (code == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0) || c.unicode() == 0xA0 || c.unicode() == 0xAD) continue;
+    if (c.isDigit())
+      digits += c;
+    else if (c.isUpper())
+      capitals += c;
+    else if (c.isLower())
+      smalls += c;
+    else
+      punctuation += c;
+  }
+  return {{"digits", digits},        {"capitals", capitals},       {"small letters", smalls},
+          {"punctuation", punctuation}, {"-", QStringLiteral("-")}, {"/", QStringLiteral("/")},
+          {"W", QStringLiteral("W")},  {"M", QStringLiteral("M")},  {"8", QStringLiteral("8")}};
+}
+
+// The widest character of `characters` in the field's print font.
+QChar WidestIn(const TFormField& field, const QString& characters) {
+  QChar widest = characters.at(0);
+  for (QChar c : characters)
+    if (PrintedWidthMM(field, QString(c)) > PrintedWidthMM(field, QString(widest))) widest = c;
+  return widest;
+}
+
+// Every Edit and EditExt of the shipped form typed full with the widest character of each class
+// of printable Windows-1252 characters (digits, capitals, small letters, punctuation, "-", "/"),
+// printed through the print command into a PDF and read back: each value lies inside its box
+// within 0.1 mm, and no digit box holds more characters than it has cells.
 TEST_F(MainWindowRulesTest, WidestTextEveryEditTakesPrintsInsideItsBox) {
   TMainFrame& f = Open();
   StorePrintSettings(0, 0, true);
   constexpr double kTolerance = 0.1;  // mm
-  for (const QChar run : {QLatin1Char('W'), QLatin1Char('M'), QLatin1Char('8')}) {
-    SCOPED_TRACE(QString(run).toStdString());
+  for (const TCharacterClass& characterClass : CharacterClasses()) {
+    SCOPED_TRACE(characterClass.Name);
     struct TTyped {
       int Step;
       const TFormField* Field;
+      QChar Run;
     };
     std::vector<TTyped> typed;
     for (int step = 0; step < f.StepCount(); ++step) {
-      GoTo(step);
+      // Shown without the leaving check: the date boxes hold runs no date check takes, since what
+      // reaches the paper after the review's "continue anyway" must fit as well.
+      f.SetCurrentStep(step);
+      f.ShowWizardStep(step);
+      QApplication::processEvents();
       const TFormFieldList& list = f.FieldLists()[std::size_t(step)];
       for (int i = 0; i < list.Count(); ++i) {
         const TFormField* field = list.Fields(i);
@@ -199,8 +213,10 @@ TEST_F(MainWindowRulesTest, WidestTextEveryEditTakesPrintsInsideItsBox) {
         // Column 2 opens with the column-1 surname, which comes first.
         ASSERT_TRUE(edit->isEnabled()) << field->Name().toStdString();
         edit->clear();
-        TypeUntilFull(edit, run);
-        typed.push_back({step, field});
+        // A date is typed with its four-digit year and stored in the box's form when it is left:
+        // what reaches the paper is the box's length.
+        TypeUntilFull(edit, WidestIn(*field, characterClass.Characters), LengthCeiling(*field) > 0 ? LengthCeiling(*field) : 400);
+        typed.push_back({step, field, WidestIn(*field, characterClass.Characters)});
       }
     }
     ASSERT_GT(typed.size(), 100u);
@@ -227,7 +243,7 @@ TEST_F(MainWindowRulesTest, WidestTextEveryEditTakesPrintsInsideItsBox) {
       const QString& value = field.Value();
       SCOPED_TRACE((field.Name() + QLatin1Char('=') + value).toStdString());
       // The shipped boxes hold their whole length in Courier New 10 pt.
-      EXPECT_EQ(value, QString(LengthCeiling(field), run));
+      EXPECT_EQ(value, QString(LengthCeiling(field), t.Run));
       EXPECT_LE(value.size(), field.MaxLength());
       if (field.Kind() == TFormFieldKind::EditExt) {
         EXPECT_LE(value.size(), field.NumberOfDigits());
@@ -302,8 +318,10 @@ TEST_F(MainWindowRulesTest, PastedIbanFillsItsBoxAndMovesOn) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterIBAN")), QStringLiteral("DE89"));
-  EXPECT_EQ(EditorField(QApplication::focusWidget())->Name(), QStringLiteral("ProzessbevollmaechtigterBLZ"));
-  EXPECT_TRUE(Value(QStringLiteral("ProzessbevollmaechtigterBLZ")).isEmpty());
+  // The rest of the IBAN runs on through the bank code and the account number.
+  EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterBLZ")), QStringLiteral("37040044"));
+  EXPECT_EQ(Value(QStringLiteral("ProzessbevollmaechtigterKontoNr")), QStringLiteral("0532013000"));
+  EXPECT_EQ(EditorField(QApplication::focusWidget())->Name(), QStringLiteral("ProzessbevollmaechtigterKontoNrExt"));
 }
 
 TEST_F(MainWindowRulesTest, LeavingADateFieldNormalisesItOrKeepsTheFocus) {
@@ -328,9 +346,9 @@ TEST_F(MainWindowRulesTest, LeavingADateFieldNormalisesItOrKeepsTheFocus) {
   EXPECT_EQ(QApplication::focusWidget(), from);
 }
 
-// A command that reads the values first runs the check of the field being typed in. With "31.02.07"
-// half-way in a date field, print, preview, PDF, save, save under a new name and save as template
-// each show the date message, keep the focus in the field and stop; nothing is printed or written.
+// A command that puts the values on paper first runs the check of the field being typed in. With
+// "31.02.07" half-way in a date field, print, preview and PDF each show the date message, keep the
+// focus in the field and stop; nothing is printed. (Saving takes the value as it stands.)
 TEST_F(MainWindowRulesTest, CommandsRunTheFocusedFieldsCheckFirst) {
   TMainFrame& f = Open();
   GoTo(2);
@@ -347,9 +365,6 @@ TEST_F(MainWindowRulesTest, CommandsRunTheFocusedFieldsCheckFirst) {
       {"print button", [&] { f.btnDrucken->trigger(); }},
       {"print preview", [&] { f.btnDruckvorschau->trigger(); }},
       {"PDF export", [&] { f.smPdfExport->trigger(); }},
-      {"Ctrl+S", [&] { QTest::keyClick(from, Qt::Key_S, Qt::ControlModifier); }},
-      {"save under", [&] { f.smSpeichernUnter->trigger(); }},
-      {"save as template", [&] { f.smSpeichernAlsVorlage->trigger(); }},
   };
   for (const TCommand& c : commands) {
     SCOPED_TRACE(c.Name);
@@ -359,7 +374,8 @@ TEST_F(MainWindowRulesTest, CommandsRunTheFocusedFieldsCheckFirst) {
     QApplication::processEvents();
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Kind, TDialogKind::Warning);
-    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein."));
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein (TT.MM.JJ, z. B. 14.08.26)."));
     // No completeness question, printer dialog, preview or file dialog after it.
     EXPECT_EQ(dialogs.Log, QStringList{QStringLiteral("message")});
     EXPECT_EQ(QApplication::focusWidget(), from);

@@ -17,6 +17,7 @@
 #include "editor/uFormEditors.h"
 #include "editor/uFormularEditorControls.h"
 #include "editor/uFormularManager.h"
+#include "rules/uValueRules.h"
 #include "storage/uDocuments.h"
 #include "storage/uProfileFile.h"
 #include "storage/uProgramPaths.h"
@@ -57,7 +58,7 @@ QHash<QString, QString> ReadValues(const QString& file, const QStringList& names
   return TProfileFile(data).ReadStrings(QString::fromLatin1(kDocumentSection), names);
 }
 
-// Types into the first two free edits of every step and ticks the first check box of each.
+// Types into the first two free edits (no date boxes) of every step and ticks the first check box of each.
 void TypeIntoEveryStep(TMainFrame& frame) {
   for (int step = 0; step < frame.StepCount(); ++step) {
     frame.OnNavButtonClick(step);
@@ -69,8 +70,10 @@ void TypeIntoEveryStep(TMainFrame& frame) {
       const TFormField* field = list.Fields(i);
       QWidget* editor = frame.FormularManager().Editors().EditorByName(field->Name());
       if (!editor || !editor->isEnabled()) continue;
+      // Not a date box: its check would keep the step on a text that is no date.
       if (auto* edit = qobject_cast<TFormularEdit*>(editor); edit && !edit->isReadOnly() && edits < 2 &&
-                                                              field->Kind() == TFormFieldKind::Edit) {
+                                                              field->Kind() == TFormFieldKind::Edit &&
+                                                              DateFieldRule(field->Name()) == TDateFieldRule::None) {
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Neu%1x%2").arg(step + 1).arg(++edits));

@@ -374,7 +374,7 @@ TEST_F(RuntimeData, SampleDocumentIsAFittingApplication) {
         EXPECT_TRUE(list->Codes.contains(v));
       }
       // Dates as the date check leaves them: nothing to correct, nothing refused.
-      const TDateCheck date = CheckDateEntry(f.Name(), v, QDate(2026, 12, 1));
+      const TDateCheck date = CheckDateEntry(f.Name(), v, QDate(2026, 12, 1), int(f.MaxLength()));
       EXPECT_TRUE(date.Accept && (!date.Rewrite || date.NewText == v)) << date.NewText.toStdString();
       if (f.Kind() == TFormFieldKind::Checkbox) {
         EXPECT_TRUE(v.isEmpty() || v == QLatin1String("X"));

@@ -29,16 +29,6 @@ struct TWindow {
   }
 };
 
-// Types any text, one key event per character (QTest's key clicks know only ASCII keys).
-void TypeText(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
-  }
-}
-
 QRgb Pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixel(x, y) & 0xFFFFFF; }
 QRgb Rgb(const QColor& c) { return c.rgb() & 0xFFFFFF; }
 
@@ -322,16 +312,30 @@ TEST(FlatComboBox, HeightFollowsTheFontAndColoursFollowEnabled) {
 
 // --- edits: Windows-1252 and length ------------------------------------------------------------
 
-TEST(FormularEdit, RefusesCharactersWindows1252CannotHold) {
+// A letter Windows-1252 lacks becomes its base letter, anything else it lacks is refused; each
+// time the edit says so, and nothing is dropped in silence.
+TEST(FormularEdit, RefusesOrTransliteratesCharactersWindows1252CannotHold) {
   TWindow win;
   auto* edit = new TFormularEdit(&win.w);
+  QStringList notices;
+  edit->OnNotice = [&](const QString& n) { notices << n; };
   edit->show();
   edit->setFocus();
   TypeText(edit, QString::fromUtf8("Stra\u00dfe \u20ac\u2713\u0141"));
-  EXPECT_EQ(edit->text(), QString::fromUtf8("Stra\u00dfe \u20ac"));
+  EXPECT_EQ(edit->text(), QString::fromUtf8("Stra\u00dfe \u20acL"));
+  EXPECT_EQ(notices, QStringList({QString::fromUtf8("Nicht übernommen: „\u2713“ kann auf dem Formular nicht gedruckt werden."),
+                                  QString::fromUtf8("Für das Formular umgeschrieben: \u0141 \u2192 L.")}));
+  notices.clear();
   QApplication::clipboard()->setText(QString::fromUtf8("a\u2192b"));
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(edit->text(), QString::fromUtf8("Stra\u00dfe \u20acab"));
+  EXPECT_EQ(edit->text(), QString::fromUtf8("Stra\u00dfe \u20acL"));
+  EXPECT_EQ(notices, QStringList(QString::fromUtf8("Nicht übernommen: „\u2192“ kann auf dem Formular nicht gedruckt werden.")));
+  // Pasted in the middle, the cursor stays behind what was pasted.
+  edit->setCursorPosition(0);
+  QApplication::clipboard()->setText(QString::fromUtf8("\u0106\u0107 "));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), QString::fromUtf8("Cc Stra\u00dfe \u20acL"));
+  EXPECT_EQ(edit->cursorPosition(), 3);
 }
 
 TEST(FormularEdit, MaximumLengthLimitsTypingNotTheProgram) {
@@ -352,8 +356,11 @@ TEST(FormularEdit, MaximumLengthLimitsTypingNotTheProgram) {
   EXPECT_EQ(edit->text(), "langer Wer");
   QApplication::clipboard()->setText("12345");
   edit->SetMaxLength(12);
-  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);  // a paste is cut to what fits
+  QStringList notices;
+  edit->OnNotice = [&](const QString& n) { notices << n; };
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);  // a paste is cut to what fits, with a word
   EXPECT_EQ(edit->text(), "langer Wer12");
+  EXPECT_EQ(notices, QStringList(QStringLiteral("Dieses Feld fasst höchstens 12 Zeichen.")));
   edit->SetMaxLength(0);
   QTest::keyClicks(edit, "zz");
   EXPECT_EQ(edit->text(), "langer Wer12zz");

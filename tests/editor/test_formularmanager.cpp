@@ -95,13 +95,6 @@ struct TForm {
   QStringList refuse;
 };
 
-void TypeText(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-  }
-}
-
 }  // namespace
 
 TEST(FormularManager, RequiresAScrollBox) {

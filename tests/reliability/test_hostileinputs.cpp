@@ -361,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
                    return Write(d, "nul.kln", Document(QByteArray("Name=Mei\0er\r\nStrasse=\0\0\0\r\n", 26)) +
                                                   QByteArray(100000, '\0'));
                  },
-                 true, nullptr, [](const TResult& r) { return Contains(r, "Name=Mei|Strasse=|Ort=Kassel|"); }},
+                 // NUL bytes make it no document: refused, and nothing of it reaches the fields.
+                 false, "keine korrekte Datei", [](const TResult& r) { return Contains(r, "Name=|Strasse=|Ort=|"); }},
         THostile{"DocumentMegabyteLine", TReader::Document,
                  [](const QString& d) { return Write(d, "lang.kln", Document("Name=" + QByteArray(1 << 20, 'x') + "\r\n")); },
                  true, nullptr,

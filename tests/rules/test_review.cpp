@@ -214,8 +214,7 @@ const TCase kCases[] = {
     {"ClaimDateInTheFuture",
      {{"HauptAnspruchDatumVon1", "12.12.26"}},
      {"Fehler: Zeile 32: Datum / vom: Das Datum 12.12.2026 liegt in der Zukunft.",
-      "Hinweis: Zeile 38: ab Datum: Die Zinsen sollen vor dem Datum des Anspruchs in Zeile 32 (12.12.2026) beginnen. "
-      "Bitte prüfen Sie das Datum."}},
+      "Hinweis: Zeile 38: ab Datum: Die Zinsen beginnen vor dem Datum des Anspruchs in Zeile 32 (12.12.2026)."}},
     {"UntilBeforeFrom",
      {{"HauptAnspruchDatumBis1", "13.08.26"}},
      {"Fehler: Zeile 32: bis / Rest / Teil: Das Ende des Zeitraums liegt vor seinem Beginn (14.08.2026)."}},
@@ -232,8 +231,7 @@ const TCase kCases[] = {
       "(z. B. 31.01.26) oder „Rest“ bzw. „Teil“."}},
     {"InterestBeforeTheClaim",
      {{"ForderungsuebergangLaufendeZinsenAb1", "13.08.26"}},
-     {"Hinweis: Zeile 38: ab Datum: Die Zinsen sollen vor dem Datum des Anspruchs in Zeile 32 (14.08.2026) beginnen. "
-      "Bitte prüfen Sie das Datum."}},
+     {"Hinweis: Zeile 38: ab Datum: Die Zinsen beginnen vor dem Datum des Anspruchs in Zeile 32 (14.08.2026)."}},
     // Amounts.
     {"AmountWithoutDecimals",
      {{"HauptAnspruchBetrag1", "1785"}},

@@ -163,13 +163,48 @@ INSTANTIATE_TEST_SUITE_P(
                       TDateRow{"HauptAnspruchDatumVon3", "2007-03-01", false, nullptr},
                       TDateRow{"HauptAnspruchDatumVon3", "1.3.2007.", false, nullptr},
                       TDateRow{"HauptAnspruchDatumVon3", "+1.3.07", false, nullptr},
-                      TDateRow{"HauptAnspruchDatumVon3", "١.٣.07", false, nullptr}));
+                      TDateRow{"HauptAnspruchDatumVon3", "١.٣.07", false, nullptr},
+                      // Every date box of the form is checked, line 1 among them.
+                      TDateRow{"DatumAntrag", "31.02.07", false, nullptr},
+                      TDateRow{"ForderungsuebergangLaufendeZinsenAb2", "1.3.2007", true, "01.03.07"},
+                      TDateRow{"AusgerechneteZinsenBis", "rest", false, nullptr},
+                      TDateRow{"Kreditgeber3Vertragsdatum", "31.04.20", false, nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     OtherFields, DateEntries,
     ::testing::Values(TDateRow{"SonstigerAnspruchDatumVon", "Unsinn", true, nullptr},
-                      TDateRow{"DatumAntrag", "31.02.07", true, nullptr},
                       TDateRow{"SonstigerAnspruchDatumBis1", "Unsinn", true, nullptr}));
+
+// The stored form follows the box: ten characters keep the four-digit year, eight take two, and a
+// year that two digits would read as another century is refused there with a word that says so.
+TEST(DateEntries, StoredFormFollowsTheBoxAndNoYearChangesItsCentury) {
+  struct TRow {
+    const char* Input;
+    int BoxLength;
+    bool Accept;
+    const char* Result;  // the rewritten text, or the message
+  };
+  const TRow rows[] = {
+      {"1.3.26", 10, true, "01.03.2026"},
+      {"1.3.1926", 10, true, "01.03.1926"},
+      {"31.02.2026", 10, false, "Bitte geben Sie in dieses Feld ein gültiges Datum ein (TT.MM.JJJJ, z. B. 14.08.2026)."},
+      {"15.09.2026", 8, true, "15.09.26"},
+      {"1.3.2076", 8, false,
+       "In diesem Feld steht das Jahr zweistellig: 01.03.76 würde als 01.03.1976 gelesen, nicht als 01.03.2076. Bitte "
+       "prüfen Sie das Datum."},
+      {"1.3.1926", 8, false,
+       "In diesem Feld steht das Jahr zweistellig: 01.03.26 würde als 01.03.2026 gelesen, nicht als 01.03.1926. Bitte "
+       "prüfen Sie das Datum."},
+      {"1.3.1977", 8, true, "01.03.77"},
+      {"31.02.2026", 8, false, "Bitte geben Sie in dieses Feld ein gültiges Datum ein (TT.MM.JJ, z. B. 14.08.26)."},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(std::string(r.Input) + " in " + std::to_string(r.BoxLength));
+    const TDateCheck c = CheckDateEntry(QStringLiteral("DatumAntrag"), QString::fromUtf8(r.Input), kToday, r.BoxLength);
+    EXPECT_EQ(c.Accept, r.Accept);
+    EXPECT_EQ(r.Accept ? c.NewText : c.Message, QString::fromUtf8(r.Result));
+  }
+}
 
 TEST(DateEntries, TwoDigitYearsLieWithinFiftyYearsOfToday) {
   QDate d;
@@ -193,8 +228,8 @@ TEST(ValidateDateText, RefusalShowsWarningAndKeepsValue) {
   EXPECT_EQ(dialogs.Messages[0].Kind, TDialogKind::Warning);
   EXPECT_EQ(dialogs.Messages[0].Buttons, TDialogButtons(dbOk));
   EXPECT_EQ(dialogs.Messages[0].Text,
-            QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein, oder alternativ den Text "
-                           "\"Rest\" oder \"Teil\"."));
+            QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein (TT.MM.JJ, z. B. 14.08.26), oder "
+                           "alternativ den Text \"Rest\" oder \"Teil\"."));
 }
 
 TEST(ValidateDateText, NormalisedDateGoesIntoFieldAndEditorText) {
@@ -214,7 +249,8 @@ TEST(ValidateDateText, NormalisedDateGoesIntoFieldAndEditorText) {
   // The Von message for an impossible date.
   EXPECT_FALSE(ValidateDateText(*f, QStringLiteral("31.02.07"), &newText));
   ASSERT_EQ(dialogs.Messages.size(), 1u);
-  EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein."));
+  EXPECT_EQ(dialogs.Messages[0].Text,
+            QStringLiteral("Bitte geben Sie in dieses Feld ein gültiges Datum ein (TT.MM.JJ, z. B. 14.08.26)."));
 }
 
 // ---------------------------------------------------------------------------------------------

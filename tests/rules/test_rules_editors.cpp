@@ -348,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TBankTyping{"ProzessbevollmaechtigterIBAN", "DE1", false, "DE1", "ProzessbevollmaechtigterIBAN"},
         TBankTyping{"ProzessbevollmaechtigterIBAN", "DE12", false, "DE12", "ProzessbevollmaechtigterBLZ"},
-        TBankTyping{"ProzessbevollmaechtigterIBAN", "DE1250010517", true, "DE12", "ProzessbevollmaechtigterBLZ"},
+        // A whole IBAN runs on into the bank code, which is full too.
+        TBankTyping{"ProzessbevollmaechtigterIBAN", "DE1250010517", true, "DE12", "ProzessbevollmaechtigterKontoNr"},
         TBankTyping{"ProzessbevollmaechtigterBLZ", "50010517", false, "50010517", "ProzessbevollmaechtigterKontoNr"},
         TBankTyping{"ProzessbevollmaechtigterKontoNr", "01234567890", true, "0123456789",
                     "ProzessbevollmaechtigterKontoNrExt"},

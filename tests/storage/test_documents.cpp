@@ -256,13 +256,42 @@ TEST_F(DocumentTest, OpenOfAnUnreadableFileKeepsTheCurrentDocument) {
   EXPECT_EQ(shown_, 0);
 }
 
-TEST_F(DocumentTest, FileThatIsNoDocumentReadsEmpty) {
+// A file with NUL or other control bytes is no document: refused with its name, its fields left as
+// they were, and never written into.
+TEST_F(DocumentTest, FileThatIsNoDocumentIsRefusedAndNeverWritten) {
   const QByteArray junk = QByteArray("\0\x01\xFF[=]\n\r\x80 Name=\0", 16).repeated((50 << 20) / 16);
-  WriteAll(Path("junk.kln"), junk);
-  SetAll(lists_, "alt");
-  ASSERT_TRUE(doc_->LoadDocument(Path("junk.kln")));
-  EXPECT_EQ(Value(1, 0), "");
-  EXPECT_TRUE(dialogs_.Messages.empty());
+  const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01", 20);
+  const QByteArray control = QByteArray("[Mahnbescheid]\r\nName=Mei\x1B[0mer\r\n");
+  for (const QByteArray& bytes : {junk, png, control}) {
+    SCOPED_TRACE(bytes.left(12).toHex().toStdString());
+    dialogs_.Messages.clear();
+    WriteAll(Path("junk.kln"), bytes);
+    SetAll(lists_, "alt");
+    EXPECT_FALSE(doc_->LoadDocument(Path("junk.kln")));
+    EXPECT_EQ(Value(1, 0), "alt");
+    ASSERT_EQ(dialogs_.Messages.size(), 1u);
+    EXPECT_EQ(dialogs_.Messages[0].Kind, TDialogKind::Plain);
+    EXPECT_EQ(dialogs_.Messages[0].Text, QStringLiteral("Dies ist keine korrekte Datei und kann daher nicht geöffnet "
+                                                        "werden.\n\n") + QDir::toNativeSeparators(Path("junk.kln")));
+    EXPECT_FALSE(doc_->WriteDocument(Path("junk.kln")));
+    EXPECT_EQ(ReadAll(Path("junk.kln")), bytes);
+  }
+  // Text with tabs, page breaks and the old end-of-file mark is still a document.
+  WriteAll(Path("text.kln"), "[Mahnbescheid]\r\nName=Meier\tjun.\r\n\f\x1A");
+  EXPECT_TRUE(doc_->LoadDocument(Path("text.kln")));
+  EXPECT_EQ(Value(2, 0), "Meier\tjun.");
+}
+
+// A failed save names the file and the reason in an error box with the program's title.
+TEST_F(DocumentTest, AFailedSaveCarriesTheProgramsTitleAndTheReason) {
+  QDir().mkpath(Path("ordner.kln"));
+  EXPECT_FALSE(doc_->WriteDocument(Path("ordner.kln")));
+  ASSERT_EQ(dialogs_.Messages.size(), 1u);
+  EXPECT_EQ(dialogs_.Messages[0].Kind, TDialogKind::TitledError);
+  EXPECT_EQ(dialogs_.Messages[0].Caption, ApplicationTitle());
+  const QString head = QStringLiteral("In %1 kann nicht geschrieben werden\n\n").arg(QDir::toNativeSeparators(Path("ordner.kln")));
+  EXPECT_TRUE(dialogs_.Messages[0].Text.startsWith(head)) << dialogs_.Messages[0].Text.toStdString();
+  EXPECT_GT(dialogs_.Messages[0].Text.size(), head.size() + 5);
 }
 
 // ---- Extensions ----------------------------------------------------------------------------
@@ -287,7 +316,7 @@ TEST_P(DocumentExtension, OpenChecksTheLastExtension) {
   } else {
     ASSERT_EQ(dialogs_.Messages.size(), 1u);
     EXPECT_EQ(dialogs_.Messages[0].Kind, TDialogKind::Plain);
-    EXPECT_EQ(dialogs_.Messages[0].Text, QStringLiteral("Die ist keine korrekte Datei und kann daher nicht geöffnet werden."));
+    EXPECT_EQ(dialogs_.Messages[0].Text, QStringLiteral("Dies ist keine korrekte Datei und kann daher nicht geöffnet werden."));
     EXPECT_EQ(Value(1, 0), "vorher");
     EXPECT_EQ(doc_->FileName(), "");
   }
@@ -310,7 +339,7 @@ TEST_F(DocumentTest, WrongExtensionsOfTheOtherCommands) {
   doc_->SaveAsTemplate();
   ASSERT_EQ(dialogs_.Messages.size(), 3u);
   EXPECT_EQ(dialogs_.Messages[0].Text,
-            QStringLiteral("Die ist keine korrekte Vorlagen Datei und kann daher nicht geöffnet werden."));
+            QStringLiteral("Dies ist keine korrekte Vorlagen Datei und kann daher nicht geöffnet werden."));
   EXPECT_EQ(dialogs_.Messages[1].Text, QStringLiteral("Die ist keine korrekter Dateiname."));
   EXPECT_EQ(dialogs_.Messages[2].Text, QStringLiteral("Die ist keine korrekter Dateiname."));
   EXPECT_FALSE(QFileInfo::exists(Path("s.txt")));
@@ -320,7 +349,7 @@ TEST_F(DocumentTest, WrongExtensionsOfTheOtherCommands) {
 
 // ---- The dialogs ---------------------------------------------------------------------------
 
-TEST_F(DocumentTest, DialogRequestsStartInTheirFoldersAndRememberTheLastName) {
+TEST_F(DocumentTest, DialogRequestsStartInTheirFoldersWithNoForeignName) {
   SetProgramFolderForTesting(dir_.path());
   QDir().mkpath(Path("Mahnbescheide"));
   QDir().mkpath(Path("Mahnbescheid Vorlagen"));
@@ -345,16 +374,27 @@ TEST_F(DocumentTest, DialogRequestsStartInTheirFoldersAndRememberTheLastName) {
   EXPECT_EQ(r.DefaultExtension, "kln");
   EXPECT_EQ(QDir(r.InitialDir), QDir(Path("Mahnbescheid Vorlagen")));
 
-  // Open and New from template share one dialog, the three saves the other.
+  // Open and the template dialogs start with an empty name: the name of the document open now
+  // would load it again, or overwrite it as a template, on a quick Return. "Speichern unter"
+  // offers the document's own name, or none.
   QDir().mkpath(Path("anderswo"));
   dialogs_.AnswerFile(Path("anderswo/eins.kln"));
   doc_->Open();
   dialogs_.AnswerFile(Path("anderswo/zwei.kln"));
   doc_->SaveAsTemplate();
-  EXPECT_EQ(doc_->TemplateOpenRequest().FileName, "eins.kln");
-  EXPECT_EQ(doc_->SaveRequest().FileName, "zwei.kln");
+  EXPECT_EQ(doc_->OpenRequest().FileName, "");
+  EXPECT_EQ(doc_->TemplateOpenRequest().FileName, "");
+  EXPECT_EQ(doc_->TemplateSaveRequest().FileName, "");
+  EXPECT_EQ(doc_->SaveRequest().FileName, "eins.kln");
   // A named document saves into its own folder.
   EXPECT_EQ(QDir(doc_->SaveRequest().InitialDir), QDir(Path("anderswo")));
+  // A document made from a template has no name of its own to offer.
+  WriteAll(Path("anderswo/vorlage.kln"), "[Mahnbescheid]\r\nName=aus Vorlage\r\n");
+  dialogs_.AnswerFile(Path("anderswo/vorlage.kln"));
+  doc_->NewFromTemplate();
+  EXPECT_EQ(Value(2, 0), QStringLiteral("aus Vorlage"));
+  EXPECT_EQ(doc_->SaveRequest().FileName, "");
+  EXPECT_EQ(doc_->OpenRequest().FileName, "");
   SetProgramFolderForTesting(QString());
 }
 
@@ -715,7 +755,9 @@ TEST_P(DocumentSaveFailure, OldFileStaysIntactAndDirtyStaysTrue) {
   EXPECT_TRUE(doc_->Dirty());
   EXPECT_EQ(doc_->FileName(), c.ViaDialog ? previous : path);  // the name is taken only on success
   ASSERT_EQ(dialogs_.Messages.size(), 1u);
-  EXPECT_EQ(dialogs_.Messages[0].Kind, TDialogKind::Error);
+  // An error box with the program's title as its caption.
+  EXPECT_EQ(dialogs_.Messages[0].Kind, TDialogKind::TitledError);
+  EXPECT_EQ(dialogs_.Messages[0].Caption, ApplicationTitle());
   EXPECT_EQ(dialogs_.Messages[0].Text,
             QStringLiteral("In %1 kann nicht geschrieben werden\n\n%2").arg(QDir::toNativeSeparators(path), expectedReason));
   // No half-written temporary file stays behind.

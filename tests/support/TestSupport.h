@@ -28,6 +28,9 @@ class QPoint;
 // that does not use it, and, as it does with every real notch, from one and the same address.
 void WheelNotch(QWidget* window, const QPoint& global, int delta);
 
+// Types any text, one key event per character (QTest's key clicks know only ASCII keys).
+void TypeText(QWidget* w, const QString& text);
+
 // Dialogs answered from a script, recording everything asked. Unscripted boxes answer with
 // their default button; unscripted file dialogs cancel.
 class TScriptedDialogs : public UserDialogs {
