@@ -4,11 +4,13 @@
 
 #include "app/uCommandLine.h"
 #include "app/uStartup.h"
+#include "platform/uConsole.h"
 
 int main(int argc, char** argv) {
   // Batch printing to PDF and the review need no window and no display.
   const char* unknown = nullptr;
   const TCommandLineAction action = CommandLineAction(argc, argv, &unknown);
+  if (action != TCommandLineAction::Window) UseParentConsole();
   switch (action) {
     case TCommandLineAction::PrintPdf:
     case TCommandLineAction::Check: return RunWithoutWindow(argc, argv, action);

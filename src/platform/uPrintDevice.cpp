@@ -2,19 +2,20 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 #include "diagnostics/udebug.h"
 #include "platform/UserDialogs.h"
 #include "platform/uPdfGlyphLookup.h"
 #include "platform/uPdfJpegImages.h"
+#include "platform/uSystemErrors.h"
 #include "storage/uSafeFile.h"
 
 TPrintDevice::~TPrintDevice() = default;
@@ -134,10 +135,11 @@ bool TPdfPrintDevice::BeginJob(const QString& title) {
   if (painter_.isActive()) return false;
   error_.clear();
   out_ = std::make_unique<TOutput>(fileName_);
+  ClearSystemError();
   if (!out_->File.open(QIODevice::WriteOnly)) {
-    const int error = errno;
+    const int error = LastSystemError();
     error_ = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                 .arg(QFileInfo(fileName_).absoluteFilePath(),
+                 .arg(QDir::toNativeSeparators(QFileInfo(fileName_).absoluteFilePath()),
                       OpenFailureReason(fileName_, error, out_->File.errorString()));
     out_.reset();
     return false;
@@ -149,7 +151,7 @@ bool TPdfPrintDevice::BeginJob(const QString& title) {
   out_->Writer->setTitle(title);
   out_->Writer->setCreator(ApplicationTitle());
   if (!painter_.begin(out_->Writer.get())) {
-    error_ = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QFileInfo(fileName_).absoluteFilePath());
+    error_ = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(QFileInfo(fileName_).absoluteFilePath()));
     out_->File.cancelWriting();
     out_.reset();
     return false;
@@ -170,16 +172,17 @@ bool TPdfPrintDevice::FinishOutput() {
     // Qt laid the file out differently: without its pictures it would be wrong, so none is written.
     Debug().Log(QStringLiteral("PDF: Bilder nicht eingesetzt: ") + why);
     error_ = QStringLiteral("Die Bilder des Formulars konnten nicht in die PDF-Datei \"%1\" geschrieben werden.")
-                 .arg(QFileInfo(fileName_).absoluteFilePath());
+                 .arg(QDir::toNativeSeparators(QFileInfo(fileName_).absoluteFilePath()));
     out_->File.cancelWriting();
     out_.reset();
     return false;
   }
+  ClearSystemError();
   const bool ok = out_->File.write(out_->Pdf) == out_->Pdf.size() && out_->File.commit();
-  const int error = errno;
+  const int error = LastSystemError();
   if (!ok)
     error_ = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                 .arg(QFileInfo(fileName_).absoluteFilePath(), SystemErrorText(error, out_->File.errorString()));
+                 .arg(QDir::toNativeSeparators(QFileInfo(fileName_).absoluteFilePath()), SystemErrorText(error, out_->File.errorString()));
   out_.reset();
   return ok;
 }

@@ -7,6 +7,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QDialog>
 #include <QDir>
+#include <QSettings>
 
 #include "storage/uQVRegistry.h"
 
@@ -22,6 +23,9 @@ void SetTestSettingsFolder(const QString& folder) { SettingsFolder() = folder; }
 
 void ClearTestSettings() {
   TQVRegIniFile::ResetForTesting();
+  // Where the native settings are no files (the registry on Windows), their keys are emptied too.
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KALNO"), QStringLiteral("Mahnbescheid")).clear();
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanta"), QStringLiteral("DebugWin32")).clear();
   QDir dir(SettingsFolder());
   dir.removeRecursively();
   QDir().mkpath(SettingsFolder());

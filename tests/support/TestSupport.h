@@ -21,6 +21,12 @@ QString SourceRuntimeFolder();
 // The runtime data folder beside the built program, with the generated step pictures.
 QString BuildRuntimeFolder();
 
+class QProcess;
+// Starts one of the Linux tools the tests read files with (pdftotext, pdfinfo, pdfimages, ...).
+// Under Wine the Linux program itself is started, which Wine runs natively, and every argument
+// that is a Windows file name (drive letter) is handed over as the Unix path Wine maps it to.
+void StartHostTool(QProcess& process, const QString& tool, const QStringList& arguments);
+
 class QWidget;
 class QPoint;
 // One turn of the wheel as the window system delivers it: to the widget under `global` in
