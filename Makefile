@@ -4,7 +4,7 @@ TEST_BUILD ?= build-asan
 JOBS       ?= 2
 GEN        := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps build run test bench fuzz fuzz-deps clean windows windows-test
+.PHONY: all deps build run test bench fuzz fuzz-deps clean windows windows-qt windows-test
 
 all: build
 
@@ -69,9 +69,11 @@ clean:
 WIN_BUILD ?= build-win
 QT_WIN_PREFIX = $(shell bash tools/windows/build-qt.sh --prefix)
 
-windows:
+windows-qt:
 	@bash tools/install-deps.sh windows
 	nice -n 5 bash tools/windows/build-qt.sh
+
+windows: windows-qt
 	@[ -f $(WIN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(WIN_BUILD) -G Ninja \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/windows/mingw64.cmake -DKALNO_QT_WIN_PREFIX=$(QT_WIN_PREFIX) \
 	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release \

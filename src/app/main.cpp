@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
     case TCommandLineAction::PrintPdf:
     case TCommandLineAction::Check: return RunWithoutWindow(argc, argv, action);
     case TCommandLineAction::Help:
-      std::printf("%s", CommandLineHelp().toLocal8Bit().constData());
+      std::printf("%s", CommandLineHelp().toUtf8().constData());
       return 0;
     case TCommandLineAction::Version:
       std::printf("%s\n", qPrintable(ProgramVersionLine()));
       return 0;
     case TCommandLineAction::Unknown:
-      std::fprintf(stderr, "Unbekannte Option: %s\n\n%s", unknown, CommandLineHelp().toLocal8Bit().constData());
+      std::fprintf(stderr, "Unbekannte Option: %s\n\n%s", unknown, CommandLineHelp().toUtf8().constData());
       return 2;
     case TCommandLineAction::Window: break;
   }

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QWheelEvent>
@@ -8,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QSettings>
+#include <QSysInfo>
 
 #include "storage/uQVRegistry.h"
 
@@ -29,6 +32,15 @@ void ClearTestSettings() {
   QDir dir(SettingsFolder());
   dir.removeRecursively();
   QDir().mkpath(SettingsFolder());
+}
+
+QByteArray ConsoleLines(const QByteArray& written) {
+  if (QSysInfo::productType() != QLatin1String("windows")) return written;
+  QByteArray text = written;
+  text.replace("\r\n", "\n");
+  const qsizetype bare = text.count('\n') - written.count("\r\n");
+  if (bare > 0) ADD_FAILURE() << bare << " line(s) without CR LF on the Windows console:\n" << written.toStdString();
+  return text;
 }
 
 QString FixturePath(const QString& relative) { return QStringLiteral(KALNO_FIXTURES_DIR "/") + relative; }
