@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
 #include "platform/uPdfJpegImages.h"
 #include "platform/uPrintDevice.h"
 

@@ -105,8 +105,8 @@ fetch() {  # package version-or-empty → unpacked folder
 qtsrc="$work/$(fetch qt6-base "$host_version")" || exit 1
 ftsrc="$work/$(fetch freetype "")" || exit 1
 
-# Our patches to Qt (none needed with the configuration below; each patch file starts with a
-# comment saying why it exists). Applied once; a marker records it.
+# Our patches to Qt (patches/*.patch, each starting with a comment saying why it exists), applied
+# once; a marker records it.
 for p in "${patches[@]}"; do
   marker="$qtsrc/.kalno-$(basename "$p").applied"
   [ -f "$marker" ] && continue
@@ -143,4 +143,5 @@ cmake --build "$work/build-qtbase" -j"$jobs" >&2
 cmake --install "$work/build-qtbase" >&2
 
 touch "$prefix/.complete"
+echo "Qt for Windows built in $SECONDS s, $(du -sh "$prefix" | cut -f1) in $prefix" >&2
 echo "$prefix"
