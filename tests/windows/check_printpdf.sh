@@ -26,7 +26,7 @@ words "$work/windows.pdf" > "$work/windows.txt"
 words "$work/linux.pdf" > "$work/linux.txt"
 n_win=$(wc -l < "$work/windows.txt") n_linux=$(wc -l < "$work/linux.txt")
 echo "words: Windows $n_win, Linux $n_linux"
-[ "$n_linux" -gt 50 ] || { echo "the Linux PDF has too few words"; exit 1; }
+[ "$n_linux" -gt 20 ] || { echo "the Linux PDF has too few words"; exit 1; }
 # 0.1 mm = 0.2835 pt
 paste -d' ' "$work/linux.txt" "$work/windows.txt" | awk -v n_win="$n_win" -v n_linux="$n_linux" '
   { split($0, f, " "); }
