@@ -86,13 +86,23 @@ QString ApiRead(const QString& file, const QString& section, const QString& name
   return QString::fromWCharArray(buf.data(), int(n));
 }
 
-// The deliberate differences between our reader and the Windows functions, all in one place.
-// Each returns whether the case is one of them; the test then checks our side of it only.
-bool Deliberate(const QString& ours, const QString& api, QString* why) {
-  Q_UNUSED(ours);
-  Q_UNUSED(api);
-  Q_UNUSED(why);
-  return false;
+// A name with only its ASCII letters folded.
+QString AsciiFolded(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c.unicode() < 0x80) c = c.toLower();
+  return r;
+}
+
+// The deliberate differences between our reader and the Windows functions, all in one place: each
+// says whether the case is one of them, with its reason.
+// - A name asked for in another case of a letter outside ASCII ("NAMEÉ" for "nameé"): we find
+//   it, as our rule is that names are found regardless of letter case, every letter (Windows'
+//   own comparison, lstrcmpi, folds Windows-1252 letters too); Wine's profile functions fold ASCII
+//   letters only and answer "".
+bool Deliberate(const QString& written, const QString& asked, const QString& ours, const QString& api) {
+  return api.isEmpty() && !ours.isEmpty() && asked != written && AsciiFolded(asked) != AsciiFolded(written) &&
+         asked.toCaseFolded() == written.toCaseFolded();
 }
 }  // namespace
 
@@ -117,9 +127,8 @@ TEST(ProfileApi, ReadsEveryEntryAsGetPrivateProfileStringW) {
         const QString mine = ours.ReadString(e.Section, n);
         const QString api = ApiRead(name, e.Section, n);
         ++compared;
-        QString why;
         if (mine == api) continue;
-        if (Deliberate(mine, api, &why)) {
+        if (Deliberate(e.Name, n, mine, api)) {
           ++deliberate;
           continue;
         }

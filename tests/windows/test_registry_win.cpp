@@ -30,6 +30,21 @@ QString RegText(const QString& sub, const QString& name) {
   return QString::fromWCharArray(data.c_str());
 }
 
+QStringList SubKeys() {
+  HKEY key = nullptr;
+  QStringList names;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kRoot, 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+  wchar_t name[256];
+  for (DWORD i = 0;; ++i) {
+    DWORD size = 256;
+    if (RegEnumKeyExW(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names << QString::fromWCharArray(name, int(size));
+  }
+  RegCloseKey(key);
+  names.sort();
+  return names;
+}
+
 void SetRegText(const QString& sub, const QString& name, const QString& text) {
   const std::wstring key = std::wstring(kRoot) + L"\\" + sub.toStdWString();
   const std::wstring value = name.toStdWString(), data = text.toStdWString();
@@ -64,8 +79,9 @@ TEST_F(RegistryWin, EveryWriteIsATextValueUnderTheProgramsKey) {
   EXPECT_EQ(RegText(QStringLiteral("Werbung"), QStringLiteral("Count")), QStringLiteral("3"));
   EXPECT_EQ(RegText(QStringLiteral("Mahnbescheid"), QStringLiteral("OffsetX")), QStringLiteral("1,5"));
   EXPECT_EQ(RegText(QStringLiteral("FormPosition"), QStringLiteral("saved")), QStringLiteral("1"));
-  // No key named after an empty path component.
-  EXPECT_EQ(RegText(QStringLiteral("\\Help"), QStringLiteral("StepHelp")), QStringLiteral("<none>"));
+  // Exactly these sub-keys: none named after an empty path component or with a separator in it.
+  EXPECT_EQ(SubKeys(), QStringList({QStringLiteral("FormPosition"), QStringLiteral("Help"),
+                                    QStringLiteral("Mahnbescheid"), QStringLiteral("Werbung")}));
 }
 
 TEST_F(RegistryWin, InstallDirIsTheProgramFolderInWindowsSpelling) {
