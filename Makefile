@@ -4,7 +4,7 @@ TEST_BUILD ?= build-asan
 JOBS       ?= 2
 GEN        := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps build run test bench fuzz fuzz-deps clean windows windows-qt windows-test
+.PHONY: all deps build run test bench fuzz fuzz-deps clean windows windows-qt windows-test windows-installer
 
 all: build
 
@@ -84,3 +84,7 @@ windows-test: windows
 	@[ -x $(TEST_BUILD)/mahnbescheid ] || $(MAKE) $(TEST_BUILD)/CMakeCache.txt
 	@[ -x $(TEST_BUILD)/mahnbescheid ] || nice -n 5 cmake --build $(TEST_BUILD) -j$(JOBS) --target mahnbescheid
 	cd $(WIN_BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+
+# The setup program for Windows users: $(WIN_BUILD)/kalno-mahnbescheid-<version>-setup.exe.
+windows-installer: windows
+	cmake --build $(WIN_BUILD) --target windows_installer

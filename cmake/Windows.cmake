@@ -43,3 +43,12 @@ add_custom_target(windows_deploy ALL
   COMMENT "Putting Qt's DLLs, plugins and German texts and mingw's runtime beside mahnbescheid.exe"
   VERBATIM)
 add_dependencies(mahnbescheid windows_deploy)
+
+# The setup program (NSIS): `make windows-installer` builds kalno-mahnbescheid-<version>-setup.exe.
+set(KALNO_SETUP "${CMAKE_BINARY_DIR}/kalno-mahnbescheid-${PROJECT_VERSION}-setup.exe")
+add_custom_target(windows_installer
+  COMMAND bash "${CMAKE_SOURCE_DIR}/tools/windows/make-installer.sh" "${CMAKE_BINARY_DIR}"
+          "${PROJECT_VERSION}" "${KALNO_SETUP}"
+  DEPENDS mahnbescheid windows_deploy kalno_icons
+  COMMENT "Building the setup program ${KALNO_SETUP}"
+  VERBATIM)
