@@ -44,11 +44,13 @@ add_custom_target(windows_deploy ALL
   VERBATIM)
 add_dependencies(mahnbescheid windows_deploy)
 
-# The setup program (NSIS): `make windows-installer` builds kalno-mahnbescheid-<version>-setup.exe.
-set(KALNO_SETUP "${CMAKE_BINARY_DIR}/kalno-mahnbescheid-${PROJECT_VERSION}-setup.exe")
-add_custom_target(windows_installer
+# The setup program (NSIS), made with every build: kalno-mahnbescheid-<version>-setup.exe.
+add_custom_command(OUTPUT "${KALNO_SETUP}"
   COMMAND bash "${CMAKE_SOURCE_DIR}/tools/windows/make-installer.sh" "${CMAKE_BINARY_DIR}"
           "${PROJECT_VERSION}" "${KALNO_SETUP}"
   DEPENDS mahnbescheid windows_deploy kalno_icons
+          "${CMAKE_SOURCE_DIR}/packaging/windows/kalno-mahnbescheid.nsi"
+          "${CMAKE_SOURCE_DIR}/tools/windows/make-installer.sh" "${CMAKE_SOURCE_DIR}/tools/windows/nsis-lists.sh"
   COMMENT "Building the setup program ${KALNO_SETUP}"
   VERBATIM)
+add_custom_target(windows_installer ALL DEPENDS "${KALNO_SETUP}")

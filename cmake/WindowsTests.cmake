@@ -48,6 +48,9 @@ function(kalno_windows_tests)
                    "${KALNO_LINUX_PROGRAM}" "${CMAKE_SOURCE_DIR}/data/Mahnbescheid Runtime/examples/Beispiel.kln")
   set_tests_properties(test_registry_win_reg_query test_printpdf_wine_vs_linux PROPERTIES TIMEOUT 300)
 
+  include(${CMAKE_SOURCE_DIR}/cmake/WindowsSetupTests.cmake)
+  kalno_windows_setup_tests("${wine_run}" "${state}" "${qt}" "${dir}")
+
   # The private X server of the run ends after the last test.
   add_test(NAME wine_xserver_stop COMMAND "${wine_run}" --state "${state}" --stop)
   set_tests_properties(wine_xserver_stop PROPERTIES FIXTURES_CLEANUP wine)

@@ -19,7 +19,7 @@ pkgs=(
 # `make windows` cross-builds with mingw-w64 (posix threads) against Qt built from Debian's source
 # (tools/windows/build-qt.sh) and runs the tests under Wine in a private Xvfb.
 [ "${1:-}" = "windows" ] && pkgs+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools
-  wine wine64 xvfb xauth nsis)
+  wine wine64 xvfb xauth nsis xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
