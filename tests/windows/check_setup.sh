@@ -72,7 +72,7 @@ check "the file type's command starts the installed program with the document" \
   test "$command" = "\"$instdir\\mahnbescheid.exe\" \"%1\""
 
 # --- the program started from its folder
-"$wine" "$instdir\\mahnbescheid.exe" >/dev/null 2>&1 &
+( "$wine" "$instdir\\mahnbescheid.exe" >/dev/null 2>&1 & )
 shown="$(window_title "^KALNO - Beschriftungs" || true)"
 echo "window: $shown"
 check "the installed program starts with its title" test "$shown" = "$title"
@@ -84,7 +84,7 @@ check "the installed program starts with its title" test "$shown" = "$title"
 docs='C:\Anträge'
 mkdir -p "$(unix_path "$docs")"
 cp "$doc" "$(unix_path "$docs")/Antrag Müller.kln"
-"$wine" cmd /c start "" "$docs\\Antrag Müller.kln" >/dev/null 2>&1 &
+( "$wine" cmd /c start "" "$docs\\Antrag Müller.kln" >/dev/null 2>&1 & )
 shown="$(window_title "Antrag M" || true)"
 echo "window: $shown"
 check "the file type opens the document (the title ends with its path)" \

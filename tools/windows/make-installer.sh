@@ -9,6 +9,7 @@ version=$2
 out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 nsi="$here/../../packaging/windows/kalno-mahnbescheid.nsi"
+mkdir -p "$(dirname "$out")"
 stage="$build/installer/stage"
 lists="$build/installer/lists"
 
