@@ -82,7 +82,7 @@ windows: windows-qt
 
 windows-test: windows
 	@[ -x $(TEST_BUILD)/mahnbescheid ] || $(MAKE) $(TEST_BUILD)/CMakeCache.txt
-	@[ -x $(TEST_BUILD)/mahnbescheid ] || nice -n 5 cmake --build $(TEST_BUILD) -j$(JOBS) --target mahnbescheid
+	nice -n 5 cmake --build $(TEST_BUILD) -j$(JOBS) --target mahnbescheid test_printcups
 	cd $(WIN_BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
 
 # The setup program for Windows users: $(WIN_BUILD)/kalno-mahnbescheid-<version>-setup.exe.
