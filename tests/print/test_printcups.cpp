@@ -269,6 +269,11 @@ TEST_F(PrintCups, WindowsProgramPrintsThroughWinesSpoolerA4WhereThePdfPutsIt) {
     cups_->Reset();
     QProcess wine;
     wine.setProcessChannelMode(QProcess::MergedChannels);
+    // Qt's Windows platform, with the system's fonts as a user's PC has them (Arial is Liberation
+    // Sans through Wine's replacements), not the offscreen one this test itself runs on.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("windows"));
+    wine.setProcessEnvironment(environment);
     QStringList arguments = command.mid(1);
     arguments << kQueue << sample_ << QString::number(kOffX) << QString::number(kOffY);
     if (!run.Pages.isEmpty()) arguments << run.Pages;

@@ -14,6 +14,7 @@
 #include "definition/WizardSteps.h"
 #include "platform/uPrintDevice.h"
 #include "print/uPrintJob.h"
+#include "render/uDrawContext.h"
 #include "storage/uDocuments.h"
 #include "storage/uProgramPaths.h"
 
