@@ -4,7 +4,7 @@ TEST_BUILD ?= build-asan
 JOBS       ?= 2
 GEN        := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps build run test bench fuzz fuzz-deps clean
+.PHONY: all deps build run test bench fuzz fuzz-deps clean windows windows-qt windows-test windows-installer
 
 all: build
 
@@ -61,3 +61,30 @@ fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
+
+# The Windows program, cross-built with mingw-w64 against Qt built from Debian's own sources (once
+# per machine, into ~/.cache/kalno; see tools/windows/build-qt.sh): $(WIN_BUILD)/mahnbescheid.exe
+# beside its runtime folder, Qt's DLLs and plugins. `make windows-test` runs the tests under Wine;
+# its comparison of printed positions needs the Linux program of `make test` ($(TEST_BUILD)).
+WIN_BUILD ?= build-win
+QT_WIN_PREFIX = $(shell bash tools/windows/build-qt.sh --prefix)
+
+windows-qt:
+	@bash tools/install-deps.sh windows
+	nice -n 5 bash tools/windows/build-qt.sh
+
+windows: windows-qt
+	@[ -f $(WIN_BUILD)/CMakeCache.txt ] || cmake -S . -B $(WIN_BUILD) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/tools/windows/mingw64.cmake -DKALNO_QT_WIN_PREFIX=$(QT_WIN_PREFIX) \
+	  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DKALNO_LINUX_PROGRAM=$(CURDIR)/$(TEST_BUILD)/mahnbescheid
+	nice -n 5 cmake --build $(WIN_BUILD) -j$(JOBS)
+
+windows-test: windows
+	@[ -x $(TEST_BUILD)/mahnbescheid ] || $(MAKE) $(TEST_BUILD)/CMakeCache.txt
+	nice -n 5 cmake --build $(TEST_BUILD) -j$(JOBS) --target mahnbescheid test_printcups
+	cd $(WIN_BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+
+# The setup program for Windows users: $(WIN_BUILD)/kalno-mahnbescheid-<version>-setup.exe.
+windows-installer: windows
+	cmake --build $(WIN_BUILD) --target windows_installer

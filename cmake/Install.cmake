@@ -21,19 +21,19 @@ install(FILES "${KALNO_PACKAGING_SRC}/kalno-mahnbescheid.desktop" DESTINATION sh
 install(FILES "${KALNO_PACKAGING_SRC}/kalno-mahnbescheid.xml" DESTINATION share/mime/packages)
 
 # The icon is drawn at build time: one scalable SVG and PNGs of the usual hicolor sizes
-# (48 x 48 is the one every desktop looks for).
+# (48 x 48 is the one every desktop looks for), and a Windows icon file of the PNGs.
 set(KALNO_ICON_SIZES 16 24 32 48 64 128 256)
 set(KALNO_ICON_DIR "${KALNO_PACKAGING_DST}/icons")
 add_executable(kalno_icon "${KALNO_PACKAGING_SRC}/icon/main.cpp")
 target_link_libraries(kalno_icon PRIVATE Qt6::Gui)
-set(KALNO_ICON_FILES "${KALNO_ICON_DIR}/scalable/kalno-mahnbescheid.svg")
+set(KALNO_ICON_FILES "${KALNO_ICON_DIR}/scalable/kalno-mahnbescheid.svg" "${KALNO_ICON_DIR}/kalno-mahnbescheid.ico")
 foreach(size ${KALNO_ICON_SIZES})
   list(APPEND KALNO_ICON_FILES "${KALNO_ICON_DIR}/${size}x${size}/kalno-mahnbescheid.png")
 endforeach()
 add_custom_command(OUTPUT ${KALNO_ICON_FILES}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=${KALNO_TOOL_PLATFORM}
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-          $<TARGET_FILE:kalno_icon> "${KALNO_ICON_DIR}" ${KALNO_ICON_SIZES}
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:kalno_icon> "${KALNO_ICON_DIR}" ${KALNO_ICON_SIZES}
   DEPENDS kalno_icon
   COMMENT "Drawing the program icon"
   VERBATIM)
@@ -96,6 +96,7 @@ set(CPACK_SOURCE_GENERATOR "TGZ")
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/")
 include(CPack)
 
-if(KALNO_TESTS)
+# The Debian package is a Linux matter; the Windows build has its own program folder.
+if(KALNO_TESTS AND NOT WIN32)
   add_subdirectory(tests/install)
 endif()

@@ -1,5 +1,7 @@
 // Draws the program icon: one list of shapes, written once as SVG for the scalable icon and
-// painted into PNGs for the fixed sizes, so both always show the same picture.
+// painted into PNGs for the fixed sizes (and a Windows icon file of them), so all show the same
+// picture.
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -130,6 +132,40 @@ bool Fail(const QString& file) {
   return false;
 }
 
+// A Windows icon file holding each size up to 256 as a PNG image, as Windows reads them since
+// Vista; the program's resource takes it.
+QByteArray Ico(const QList<int>& sizes) {
+  QList<QByteArray> images;
+  QList<int> kept;
+  for (int size : sizes) {
+    if (size > 256) continue;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    Png(size).save(&buffer, "PNG");
+    images.append(png);
+    kept.append(size);
+  }
+  QByteArray ico;
+  auto word = [&ico](quint16 v) { ico.append(char(v & 0xFF)).append(char(v >> 8)); };
+  auto dword = [&word](quint32 v) { word(quint16(v & 0xFFFF)); word(quint16(v >> 16)); };
+  word(0);  // reserved
+  word(1);  // an icon, not a cursor
+  word(quint16(images.size()));
+  quint32 offset = 6 + 16 * quint32(images.size());
+  for (int i = 0; i < images.size(); ++i) {
+    ico.append(char(kept[i] & 0xFF)).append(char(kept[i] & 0xFF));  // 256 is written as 0
+    ico.append(char(0)).append(char(0));  // no palette, reserved
+    word(1);   // planes
+    word(32);  // bits per pixel
+    dword(quint32(images[i].size()));
+    dword(offset);
+    offset += quint32(images[i].size());
+  }
+  for (const QByteArray& image : images) ico.append(image);
+  return ico;
+}
+
 bool WriteAll(const QString& outDir, const QList<int>& sizes) {
   const QString scalable = outDir + QStringLiteral("/scalable");
   if (!QDir().mkpath(scalable)) return Fail(scalable);
@@ -142,6 +178,10 @@ bool WriteAll(const QString& outDir, const QList<int>& sizes) {
     const QString name = dir + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".png");
     if (!QDir().mkpath(dir) || !Png(size).save(name, "PNG")) return Fail(name);
   }
+  const QString icoName = outDir + QLatin1Char('/') + QLatin1String(kName) + QStringLiteral(".ico");
+  QFile ico(icoName);
+  if (!ico.open(QIODevice::WriteOnly | QIODevice::Truncate) || ico.write(Ico(sizes)) < 0 || !ico.flush())
+    return Fail(icoName);
   return true;
 }
 }  // namespace

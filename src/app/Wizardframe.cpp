@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -536,7 +537,7 @@ void TMainFrame::SetDirty(bool dirty) {
 
 void TMainFrame::UpdateTitle() {
   const QString& name = Document_ ? Document_->FileName() : QString();
-  setWindowTitle(name.isEmpty() ? MainTitle() : MainTitle() + QStringLiteral(" - ") + name);
+  setWindowTitle(name.isEmpty() ? MainTitle() : MainTitle() + QStringLiteral(" - ") + QDir::toNativeSeparators(name));
 }
 
 // ----- Step page -----

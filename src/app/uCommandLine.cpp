@@ -11,6 +11,7 @@
 #include "definition/WizardSteps.h"
 #include "platform/uClock.h"
 #include "platform/uErrors.h"
+#include "platform/uPlatformTraits.h"
 #include "print/uPrintPdfCommand.h"
 #include "rules/uFormReview.h"
 #include "storage/uDocumentValues.h"
@@ -110,7 +111,7 @@ void QuietAboutTheRuntimeFolder(QtMsgType type, const QMessageLogContext& contex
 
 int RunWithoutWindow(int argc, char** argv, TCommandLineAction action) {
   // No window, so no display: but the print fonts need a GUI application.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", WindowlessPlatformName());
   g_qtMessages = qInstallMessageHandler(QuietAboutTheRuntimeFolder);
   QGuiApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

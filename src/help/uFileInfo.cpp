@@ -2,10 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
-#include "uVersion.h"
+#include "platform/uVersionResource.h"
 
 TProjVersion TProjVersion::FromFixed(quint32 upper, quint32 lower) {
   TProjVersion v;
@@ -33,13 +32,7 @@ TFileInfo::TFileInfo(const QString& path) : path_(path) { ReadVersionInfo(path);
 
 TFileInfo::~TFileInfo() = default;
 
-QByteArray TFileInfo::LoadVersionBlock(const QString& path) {
-  const QString self = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-  if (self.isEmpty() || QFileInfo(path).canonicalFilePath() != QFileInfo(self).canonicalFilePath()) return {};
-  const quint32 upper = (quint32(KALNO_VERSION_MAJOR) << 16) | quint32(KALNO_VERSION_MINOR);
-  const quint32 lower = (quint32(KALNO_VERSION_PATCH) << 16) | quint32(KALNO_VERSION_BUILD);
-  return MakeVersionBlock(upper, lower, upper, lower);
-}
+QByteArray TFileInfo::LoadVersionBlock(const QString& path) { return FileVersionBlock(path); }
 
 void TFileInfo::ReadVersionInfo(const QString& path) {
   path_ = path;

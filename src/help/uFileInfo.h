@@ -23,8 +23,8 @@ class TProjVersion {
   quint8 vv_ = 0, rr_ = 0, mm_ = 0, pp_ = 0;
 };
 
-// The version information of one file: the version compiled into the program (on Windows the
-// file's version resource carries the same numbers) and the file's modification time.
+// The version information of one file: its version (on Windows the file's version resource, which
+// the build fills with the program's version) and the file's modification time.
 class TFileInfo {
  public:
   explicit TFileInfo(const QString& path);
@@ -44,8 +44,8 @@ class TFileInfo {
   const QByteArray& VersionBuffer() const { return buffer_; }
 
  protected:
-  // The version block of `path`; empty when it has none. Our program's own file carries the
-  // compiled-in version; other files carry none off Windows.
+  // The version block of `path`; empty when it has none (FileVersionBlock: the version resource
+  // on Windows; off Windows only the program's own file, with the compiled-in version).
   virtual QByteArray LoadVersionBlock(const QString& path);
 
  private:

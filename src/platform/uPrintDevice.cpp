@@ -2,19 +2,20 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 #include "diagnostics/udebug.h"
 #include "platform/UserDialogs.h"
 #include "platform/uPdfGlyphLookup.h"
 #include "platform/uPdfJpegImages.h"
+#include "platform/uPrintJobOptions.h"
+#include "platform/uSystemErrors.h"
 #include "storage/uSafeFile.h"
 
 TPrintDevice::~TPrintDevice() = default;
@@ -92,7 +93,8 @@ bool TQPrinterDevice::BeginJob(const QString& title) {
 }
 
 bool TQPrinterDevice::WritesToFile() const {
-  return printer_->outputFormat() == QPrinter::PdfFormat || !printer_->outputFileName().isEmpty();
+  return printer_->outputFormat() == QPrinter::PdfFormat || !printer_->outputFileName().isEmpty() ||
+         PrinterWritesFile(*printer_);
 }
 
 QPagedPaintDevice& TQPrinterDevice::Device() const { return *printer_; }
@@ -134,10 +136,11 @@ bool TPdfPrintDevice::BeginJob(const QString& title) {
   if (painter_.isActive()) return false;
   error_.clear();
   out_ = std::make_unique<TOutput>(fileName_);
+  ClearSystemError();
   if (!out_->File.open(QIODevice::WriteOnly)) {
-    const int error = errno;
+    const int error = LastSystemError();
     error_ = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                 .arg(QFileInfo(fileName_).absoluteFilePath(),
+                 .arg(QDir::toNativeSeparators(QFileInfo(fileName_).absoluteFilePath()),
                       OpenFailureReason(fileName_, error, out_->File.errorString()));
     out_.reset();
     return false;
@@ -149,7 +152,7 @@ bool TPdfPrintDevice::BeginJob(const QString& title) {
   out_->Writer->setTitle(title);
   out_->Writer->setCreator(ApplicationTitle());
   if (!painter_.begin(out_->Writer.get())) {
-    error_ = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QFileInfo(fileName_).absoluteFilePath());
+    error_ = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(QFileInfo(fileName_).absoluteFilePath()));
     out_->File.cancelWriting();
     out_.reset();
     return false;
@@ -170,16 +173,17 @@ bool TPdfPrintDevice::FinishOutput() {
     // Qt laid the file out differently: without its pictures it would be wrong, so none is written.
     Debug().Log(QStringLiteral("PDF: Bilder nicht eingesetzt: ") + why);
     error_ = QStringLiteral("Die Bilder des Formulars konnten nicht in die PDF-Datei \"%1\" geschrieben werden.")
-                 .arg(QFileInfo(fileName_).absoluteFilePath());
+                 .arg(QDir::toNativeSeparators(QFileInfo(fileName_).absoluteFilePath()));
     out_->File.cancelWriting();
     out_.reset();
     return false;
   }
+  ClearSystemError();
   const bool ok = out_->File.write(out_->Pdf) == out_->Pdf.size() && out_->File.commit();
-  const int error = errno;
+  const int error = LastSystemError();
   if (!ok)
     error_ = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                 .arg(QFileInfo(fileName_).absoluteFilePath(), SystemErrorText(error, out_->File.errorString()));
+                 .arg(QDir::toNativeSeparators(QFileInfo(fileName_).absoluteFilePath()), SystemErrorText(error, out_->File.errorString()));
   out_.reset();
   return ok;
 }
@@ -266,26 +270,6 @@ void SetPrintDevice(TPrintDevice* device) { g_device = device; }
 // --- What the printer dialog chose ----------------------------------------------------------
 
 namespace {
-// The engine property under which Qt's print dialog and its CUPS engine keep the job options.
-const auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-QString OptionValue(const QStringList& options, const QString& name) {
-  for (int i = 0; i + 1 < options.size(); i += 2)
-    if (options[i] == name) return options[i + 1];
-  return QString();
-}
-
-QStringList WithoutOptions(const QStringList& options, const QStringList& names) {
-  QStringList kept;
-  for (int i = 0; i + 1 < options.size(); i += 2)
-    if (!names.contains(options[i])) kept << options[i] << options[i + 1];
-  return kept;
-}
-
-bool IsCupsQueue(const QPrinter& printer) {
-  return printer.outputFormat() == QPrinter::NativeFormat && printer.printEngine() != nullptr;
-}
-
 // "1-2,5", "3-", "-2": the pages of 1..pageCount the CUPS page-ranges syntax names.
 std::vector<int> PagesInCupsRanges(const QString& ranges, int pageCount) {
   std::vector<bool> in(std::size_t(pageCount + 1), false);
@@ -311,15 +295,6 @@ std::vector<int> PagesInCupsRanges(const QString& ranges, int pageCount) {
 }
 }  // namespace
 
-QStringList CupsJobOptions(const QPrinter& printer) {
-  if (!IsCupsQueue(printer)) return QStringList();
-  return printer.printEngine()->property(kCupsOptionsKey).toStringList();
-}
-
-void SetCupsJobOptions(QPrinter& printer, const QStringList& options) {
-  if (IsCupsQueue(printer)) printer.printEngine()->setProperty(kCupsOptionsKey, options);
-}
-
 std::vector<int> ChosenFormPages(int pageCount, const QPageRanges& appRange, const QString& pageSet,
                                  const QString& cupsRanges) {
   std::vector<int> pages;
@@ -344,36 +319,19 @@ std::vector<int> ChosenFormPages(int pageCount, const QPageRanges& appRange, con
 
 std::vector<int> PagesChosenOn(const QPrinter& printer, int pageCount) {
   const QPageRanges appRange = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
-  const QStringList options = CupsJobOptions(printer);
-  return ChosenFormPages(pageCount, appRange, OptionValue(options, QStringLiteral("page-set")),
-                         OptionValue(options, QStringLiteral("page-ranges")));
+  const TDialogPageChoice choice = DialogPageChoice(printer);
+  return ChosenFormPages(pageCount, appRange, choice.PageSet, choice.Ranges);
 }
 
 void ForgetChosenPages(QPrinter& printer) {
   printer.setPrintRange(QPrinter::AllPages);
   printer.setPageRanges(QPageRanges());
-  const QStringList options = CupsJobOptions(printer);
-  const QStringList kept = WithoutOptions(options, {QStringLiteral("page-ranges"), QStringLiteral("page-set")});
-  if (kept != options) SetCupsJobOptions(printer, kept);
+  DropDialogPageChoice(printer);
 }
 
 void SetUpFormSheet(QPrinter& printer) {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Portrait);
   printer.setFullPage(true);
-  if (!IsCupsQueue(printer)) return;
-  // Whatever would move, shrink, turn or filter the page on its way through CUPS goes; what is left
-  // (copies, banners, hold, PPD choices such as the tray) stays the user's. Explicit values win over
-  // defaults an administrator may have set on the queue.
-  QStringList options = WithoutOptions(
-      CupsJobOptions(printer),
-      {QStringLiteral("page-ranges"), QStringLiteral("page-set"), QStringLiteral("number-up"),
-       QStringLiteral("number-up-layout"), QStringLiteral("fit-to-page"), QStringLiteral("fitplot"),
-       QStringLiteral("print-scaling"), QStringLiteral("scaling"), QStringLiteral("natural-scaling"),
-       QStringLiteral("landscape"), QStringLiteral("orientation-requested"), QStringLiteral("mirror"),
-       QStringLiteral("position"), QStringLiteral("media"), QStringLiteral("PageSize"), QStringLiteral("PageRegion")});
-  options << QStringLiteral("number-up") << QStringLiteral("1") << QStringLiteral("print-scaling")
-          << QStringLiteral("none") << QStringLiteral("fit-to-page") << QStringLiteral("false")
-          << QStringLiteral("orientation-requested") << QStringLiteral("3");
-  SetCupsJobOptions(printer, options);
+  SetUpPlatformFormSheet(printer);
 }

@@ -191,11 +191,6 @@ QSize A4SizePixels(int dpi);
 
 // --- What the printer dialog chose ----------------------------------------------------------
 
-// The job options a CUPS printer gets besides the page layout, as Qt's print dialog keeps them on the
-// printer: name, value, name, value ... Empty for printers that are not CUPS queues.
-QStringList CupsJobOptions(const QPrinter& printer);
-void SetCupsJobOptions(QPrinter& printer, const QStringList& options);
-
 // The pages of 1..pageCount a print dialog chose, ascending: `appRange` is the range the application
 // is asked to print (empty: all); `pageSet` ("odd", "even" or anything else for all) and `cupsRanges`
 // (CUPS page-ranges syntax "1-2,5", empty: all) are what the CUPS server would filter. CUPS counts

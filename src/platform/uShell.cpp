@@ -5,10 +5,6 @@
 #include <QProcess>
 #include <QUrl>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace {
 TShellOpener& Opener() {
   static TShellOpener opener;
@@ -33,12 +29,3 @@ bool ShellOpen(const QString& target) {
 }
 
 void SetShellOpener(TShellOpener opener) { Opener() = std::move(opener); }
-
-bool FindTopLevelWindow(const QString& caption) {
-#ifdef Q_OS_WIN
-  return FindWindowW(nullptr, reinterpret_cast<LPCWSTR>(caption.utf16())) != nullptr;
-#else
-  Q_UNUSED(caption);
-  return false;
-#endif
-}

@@ -1,6 +1,7 @@
 #include "print/FDruckvorschau.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -150,7 +151,7 @@ bool WriteFormPdf(const QString& fileName, const TFieldLists& lists, int stepCou
     *error = device.ErrorText();
     if (error->isEmpty())
       *error = QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.")
-                   .arg(QFileInfo(fileName).absoluteFilePath());
+                   .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "print/uPrintPdfCommand.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstring>
@@ -94,7 +95,7 @@ int PrintPdfCommand(const QStringList& arguments, QTextStream& err) {
   if (!PrintPagesToOneJob(lists, definition->StepCount(), device, ReadPrintOffset(),
                           QStringLiteral("KALNO-Mahnbescheid"), background.get())) {
     const QString why = device.ErrorText();
-    err << (why.isEmpty() ? QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(outName) : why)
+    err << (why.isEmpty() ? QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(outName)) : why)
         << '\n';
     return 1;
   }

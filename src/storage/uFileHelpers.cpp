@@ -1,5 +1,6 @@
 #include "storage/uFileHelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QCoreApplication>
@@ -11,10 +12,10 @@
 QByteArray LoadFileToString(const QString& fileName) {
   QFile f(fileName);
   if (!f.open(QIODevice::ReadOnly))
-    throw EKalnoError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2").arg(fileName, f.errorString()));
+    throw EKalnoError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2").arg(QDir::toNativeSeparators(fileName), f.errorString()));
   QByteArray data = f.readAll();
   if (f.error() != QFileDevice::NoError)
-    throw EKalnoError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(fileName, f.errorString()));
+    throw EKalnoError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(QDir::toNativeSeparators(fileName), f.errorString()));
   return data;
 }
 

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include "platform/uPlatformTraits.h"
 #include "storage/uGermanLocale.h"
 #include "storage/uProgramPaths.h"
 
@@ -152,10 +153,9 @@ bool TQVRegIniFile::ReadText(const QString& section, const QString& name, QStrin
     return true;
   }
   const QVariant v = settings_->value(path);
-#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
-  // Settings are an INI file here: a list is a text with a comma in it.
-  if (v.typeId() == QMetaType::QStringList) return IniEntryText(settings_->fileName(), path, text);
-#endif
+  // In an INI file a list is a text with a comma in it.
+  if (NativeSettingsAreIniFile() && v.typeId() == QMetaType::QStringList)
+    return IniEntryText(settings_->fileName(), path, text);
   // Only text values count; anything else reads as missing.
   if (!v.isValid() || v.typeId() != QMetaType::QString) return false;
   *text = v.toString();
@@ -169,16 +169,14 @@ void TQVRegIniFile::WriteText(const QString& section, const QString& name, const
     memory_.insert(path, text);
     return;
   }
-#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
-  // Writing rewrites the whole file, lists as "1, 5": hand-written texts with a comma are kept as
-  // the texts they are, in quotation marks.
-  for (const QString& key : settings_->allKeys()) {
+  // Writing an INI file rewrites it whole, lists as "1, 5": hand-written texts with a comma are
+  // kept as the texts they are, in quotation marks.
+  for (const QString& key : NativeSettingsAreIniFile() ? settings_->allKeys() : QStringList()) {
     QString own;
     if (key != path && settings_->value(key).typeId() == QMetaType::QStringList &&
         IniEntryText(settings_->fileName(), key, &own))
       settings_->setValue(key, own);
   }
-#endif
   settings_->setValue(path, text);
   settings_->sync();
   if (settings_->status() != QSettings::NoError && !writeReported_) {

@@ -4,11 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include "platform/uSystemErrors.h"
 
 namespace {
 TFileWriter& InjectedWriter() {
@@ -18,15 +15,6 @@ TFileWriter& InjectedWriter() {
 TSaveProgressHook& ProgressHook() {
   static TSaveProgressHook hook;
   return hook;
-}
-
-// The last system error, where the platform keeps it in errno; Qt's own text elsewhere.
-int LastErrno() {
-#ifdef Q_OS_UNIX
-  return errno;
-#else
-  return 0;
-#endif
 }
 
 constexpr qint64 kPiece = 64 * 1024;
@@ -44,29 +32,8 @@ QString OpenFailureReason(const QString& fileName, int error, const QString& qtT
 }
 
 QString SystemErrorText(int error, const QString& fallback) {
-#ifdef Q_OS_UNIX
-  switch (error) {
-    case EACCES:
-    case EPERM: return QStringLiteral("Der Zugriff wurde verweigert.");
-    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
-    case ENOENT: return QStringLiteral("Die Datei oder der Ordner existiert nicht.");
-    case EISDIR: return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
-    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
-    case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
-    case EFBIG: return QStringLiteral("Die Datei wäre zu groß.");
-    case EIO: return QStringLiteral("Beim Zugriff auf den Datenträger ist ein Fehler aufgetreten.");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("Die Datei wird gerade verwendet.");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("Es sind zu viele Dateien geöffnet.");
-    default: break;
-  }
-#endif
+  const QString text = SystemErrorGermanText(error);
+  if (!text.isEmpty()) return text;
   if (fallback.isEmpty()) return QStringLiteral("Unbekannter Fehler.");
   return QStringLiteral("Systemmeldung: %1").arg(fallback);
 }
@@ -84,9 +51,9 @@ bool WriteFileSafely(const QString& fileName, const QByteArray& data, QString* r
     return false;
   }
   QSaveFile file(fileName);
-  errno = 0;
+  ClearSystemError();
   if (!file.open(QIODevice::WriteOnly)) {
-    *reason = OpenFailureReason(fileName, LastErrno(), file.errorString());
+    *reason = OpenFailureReason(fileName, LastSystemError(), file.errorString());
     return false;
   }
   // Written in pieces so that a progress hook can watch; the device's buffer is skipped by
@@ -95,32 +62,30 @@ bool WriteFileSafely(const QString& fileName, const QByteArray& data, QString* r
   qint64 written = 0;
   while (written < total) {
     const qint64 n = qMin(kPiece, total - written);
-    errno = 0;
+    ClearSystemError();
     if (file.write(data.constData() + written, n) != n || !file.flush()) {
-      *reason = SystemErrorText(LastErrno(), file.errorString());
+      *reason = SystemErrorText(LastSystemError(), file.errorString());
       file.cancelWriting();
       return false;
     }
     written += n;
     if (ProgressHook()) ProgressHook()(written, total);
   }
-  errno = 0;
+  ClearSystemError();
   if (!file.flush()) {
-    *reason = SystemErrorText(LastErrno(), file.errorString());
+    *reason = SystemErrorText(LastSystemError(), file.errorString());
     file.cancelWriting();
     return false;
   }
-#ifdef Q_OS_UNIX
   // On the disk before it replaces the old file, so a power cut leaves one or the other.
-  if (::fsync(file.handle()) != 0) {
-    *reason = SystemErrorText(LastErrno(), file.errorString());
+  if (!FlushToDisk(file)) {
+    *reason = SystemErrorText(LastSystemError(), file.errorString());
     file.cancelWriting();
     return false;
   }
-#endif
-  errno = 0;
+  ClearSystemError();
   if (!file.commit()) {
-    *reason = SystemErrorText(LastErrno(), file.errorString());
+    *reason = SystemErrorText(LastSystemError(), file.errorString());
     return false;
   }
   return true;
@@ -149,9 +114,9 @@ bool ReadFileLimited(const QString& fileName, qint64 maxSize, QByteArray* data, 
     return false;
   }
   QFile f(fileName);
-  errno = 0;
+  ClearSystemError();
   if (!f.open(QIODevice::ReadOnly)) {
-    *reason = SystemErrorText(LastErrno(), f.errorString());
+    *reason = SystemErrorText(LastSystemError(), f.errorString());
     return false;
   }
   if (f.size() > maxSize) {
@@ -159,10 +124,10 @@ bool ReadFileLimited(const QString& fileName, qint64 maxSize, QByteArray* data, 
     return false;
   }
   // read() up to one byte past the limit: a device that reports no size (a pipe) is limited too.
-  errno = 0;
+  ClearSystemError();
   *data = f.read(maxSize + 1);
   if (f.error() != QFileDevice::NoError) {
-    *reason = SystemErrorText(LastErrno(), f.errorString());
+    *reason = SystemErrorText(LastSystemError(), f.errorString());
     data->clear();
     return false;
   }

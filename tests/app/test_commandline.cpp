@@ -197,8 +197,8 @@ TRun RunProgram(const QStringList& arguments) {
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(KALNO_BUILD_DIR "/mahnbescheid"), arguments);
   EXPECT_TRUE(p.waitForFinished(120000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-          p.readAllStandardError()};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, ConsoleLines(p.readAllStandardOutput()),
+          ConsoleLines(p.readAllStandardError())};
 }
 
 TEST(CommandLine, CheckOfTheSampleDocumentSaysNothing) {

@@ -364,7 +364,7 @@ class TPdfPrintDialogs : public TScriptedDialogs {
 
 QString PdfText(const QString& pdf) {
   QProcess p;
-  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  StartHostTool(p, QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
   p.waitForFinished();
   return QString::fromUtf8(p.readAllStandardOutput());
 }

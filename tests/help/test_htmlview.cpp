@@ -316,7 +316,7 @@ TEST_F(HelpPageTest, ChildControlStaysAtTheTopRightWhenResized) {
 
 int PdfPages(const QString& pdf) {
   QProcess p;
-  p.start(QStringLiteral("pdfinfo"), {pdf});
+  StartHostTool(p, QStringLiteral("pdfinfo"), {pdf});
   p.waitForFinished();
   for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
     if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
@@ -325,7 +325,7 @@ int PdfPages(const QString& pdf) {
 
 QString PdfText(const QString& pdf) {
   QProcess p;
-  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  StartHostTool(p, QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
   p.waitForFinished();
   return QString::fromUtf8(p.readAllStandardOutput());
 }

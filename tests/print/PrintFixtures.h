@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "TestSupport.h"
 #include "fields/uFormFields.h"
 #include "platform/UserDialogs.h"
 #include "storage/uQVRegistry.h"
@@ -55,7 +56,7 @@ struct TPdfWord {
 
 inline std::vector<TPdfWord> PdfWords(const QString& pdf) {
   QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  StartHostTool(p, QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
   p.waitForFinished(60000);
   const QString html = QString::fromUtf8(p.readAllStandardOutput());
   std::vector<TPdfWord> words;
@@ -84,7 +85,7 @@ inline std::vector<TPdfWord> PdfWords(const QString& pdf) {
 
 inline int PdfPageCount(const QString& pdf) {
   QProcess p;
-  p.start(QStringLiteral("pdfinfo"), {pdf});
+  StartHostTool(p, QStringLiteral("pdfinfo"), {pdf});
   p.waitForFinished(60000);
   const QRegularExpressionMatch m =
       QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
@@ -94,7 +95,7 @@ inline int PdfPageCount(const QString& pdf) {
 // The size of page `page` (1-based) in points, as pdfinfo reports it; invalid when unreadable.
 inline QSizeF PdfPageSizePt(const QString& pdf, int page = 1) {
   QProcess p;
-  p.start(QStringLiteral("pdfinfo"),
+  StartHostTool(p, QStringLiteral("pdfinfo"),
           {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf});
   p.waitForFinished(60000);
   const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([0-9.]+) x ([0-9.]+) pts").arg(page))

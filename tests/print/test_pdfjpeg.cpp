@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
 #include "platform/uPdfJpegImages.h"
 #include "platform/uPrintDevice.h"
 
@@ -51,7 +52,7 @@ struct TRun {
 
 TRun RunTool(const QString& program, const QStringList& arguments) {
   QProcess p;
-  p.start(program, arguments);
+  StartHostTool(p, program, arguments);
   p.waitForFinished(60000);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
           p.readAllStandardError()};

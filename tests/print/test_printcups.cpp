@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "definition/WizardSteps.h"
 #include "platform/uPrintDevice.h"
+#include "platform/uPrintJobOptions.h"
 #include "print/FMahnungGrundeinstellungen.h"
 #include "print/uPrintJob.h"
 #include "print/uPrintPdfCommand.h"
@@ -249,6 +250,44 @@ TEST_F(PrintCups, TestPrintComesOutA4AndCounts) {
   EXPECT_NEAR((vertical.Box.left() + vertical.Box.right() + 1) / 2.0 / 10.0, 19.9 + kOffX, 0.2);
   EXPECT_NEAR((horizontal.Box.top() + horizontal.Box.bottom() + 1) / 2.0 / 10.0, 26.0 + kOffY, 0.2);
   EXPECT_TRUE(QVRegIniFile().ReadBool(QStringLiteral("Mahnbescheid"), QStringLiteral("Testdruck"), false));
+}
+
+// The Windows program's print command under Wine (tests/windows/tools/print_sample.cpp), whose
+// jobs go through Wine's spooler to this queue: the Windows build's tests run this test with
+// KALNO_WINE_PRINT_SAMPLE set to the command that starts the tool. The printer's DEVMODE there
+// defaults to the queue's Letter; both jobs and a reprint of page 2 must come out A4 and unscaled.
+TEST_F(PrintCups, WindowsProgramPrintsThroughWinesSpoolerA4WhereThePdfPutsIt) {
+  const QStringList command = QString::fromLocal8Bit(qgetenv("KALNO_WINE_PRINT_SAMPLE")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  if (command.isEmpty()) GTEST_SKIP() << "run by the Windows build's tests (make windows-test)";
+  const QString reference = ReferencePdf();
+  struct TRun {
+    QString Pages;
+    std::vector<int> Expected;
+  };
+  for (const TRun& run : {TRun{QString(), {1, 2}}, TRun{QStringLiteral("2"), {2}}}) {
+    SCOPED_TRACE(run.Pages.isEmpty() ? std::string("whole form") : "pages " + run.Pages.toStdString());
+    cups_->Reset();
+    QProcess wine;
+    wine.setProcessChannelMode(QProcess::MergedChannels);
+    // Qt's Windows platform, with the system's fonts as a user's PC has them (Arial is Liberation
+    // Sans through Wine's replacements), not the offscreen one this test itself runs on.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("windows"));
+    wine.setProcessEnvironment(environment);
+    QStringList arguments = command.mid(1);
+    arguments << kQueue << sample_ << QString::number(kOffX) << QString::number(kOffY);
+    if (!run.Pages.isEmpty()) arguments << run.Pages;
+    wine.start(command[0], arguments);
+    ASSERT_TRUE(wine.waitForFinished(240000)) << "the Windows program did not finish";
+    ASSERT_EQ(wine.exitCode(), 0) << wine.readAll().toStdString();
+    QString why;
+    const QStringList pdfs = cups_->WaitForOutput(int(run.Expected.size()), why);
+    ASSERT_EQ(pdfs.size(), run.Expected.size()) << why.toStdString();
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+      ExpectA4(pdfs[qsizetype(i)]);
+      ExpectSameInk(reference, run.Expected[i], pdfs[qsizetype(i)]);
+    }
+  }
 }
 
 // Qt's own printer dialog on the CUPS queue: the form's pages 1 to 2 for the print, and no range at

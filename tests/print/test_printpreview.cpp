@@ -181,7 +181,7 @@ struct TPdfImage {
 
 std::vector<TPdfImage> PdfImages(const QString& pdf) {
   QProcess p;
-  p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+  StartHostTool(p, QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
   p.waitForFinished(60000);
   // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
   static const QRegularExpression row(QStringLiteral(
@@ -292,7 +292,7 @@ TEST_F(FormPreview, PdfExportThatCannotBeWrittenSaysSoAndCancelWritesNothing) {
 std::vector<QImage> RenderPdf(const QString& pdf, int dpi) {
   QTemporaryDir dir;
   QProcess p;
-  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
+  StartHostTool(p, QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
                                        dir.filePath(QStringLiteral("p"))});
   p.waitForFinished(60000);
   std::vector<QImage> pages;
@@ -387,7 +387,7 @@ TEST_F(FormPreview, PreviewPdfCarriesTheStepPicturesAsTheirFilesAndOpensWithoutW
   ASSERT_EQ(RunSamplePreview(preview, &err), 0) << err.toStdString();
 
   QProcess extract;
-  extract.start(QStringLiteral("pdfimages"), {QStringLiteral("-j"), preview, dir.filePath(QStringLiteral("bild"))});
+  StartHostTool(extract, QStringLiteral("pdfimages"), {QStringLiteral("-j"), preview, dir.filePath(QStringLiteral("bild"))});
   ASSERT_TRUE(extract.waitForFinished(60000));
   EXPECT_TRUE(extract.readAllStandardError().isEmpty());
   const QStringList images = QDir(dir.path()).entryList({QStringLiteral("bild-*")}, QDir::Files, QDir::Name);
@@ -401,7 +401,7 @@ TEST_F(FormPreview, PreviewPdfCarriesTheStepPicturesAsTheirFilesAndOpensWithoutW
   }
   for (const QString& tool : {QStringLiteral("pdfinfo"), QStringLiteral("pdftoppm")}) {
     QProcess p;
-    p.start(tool, tool == QLatin1String("pdfinfo")
+    StartHostTool(p, tool, tool == QLatin1String("pdfinfo")
                       ? QStringList{preview}
                       : QStringList{QStringLiteral("-r"), QStringLiteral("20"), preview, dir.filePath(QStringLiteral("s"))});
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -446,7 +446,7 @@ TEST_F(FormPreview, PdfOnlyBackgroundCarriesGoodFilesAndDrawsTheOthersAsTheScree
   QString error;
   ASSERT_TRUE(WriteFormPdf(pdf, lists, steps, pdfOnly, &error)) << error.toStdString();
   QProcess extract;
-  extract.start(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, runtime.filePath(QStringLiteral("bild"))});
+  StartHostTool(extract, QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, runtime.filePath(QStringLiteral("bild"))});
   ASSERT_TRUE(extract.waitForFinished(60000));
   const QStringList images = QDir(runtime.path()).entryList({QStringLiteral("bild-*")}, QDir::Files, QDir::Name);
   ASSERT_EQ(images.size(), 2);
@@ -460,7 +460,7 @@ TEST_F(FormPreview, PdfOnlyBackgroundCarriesGoodFilesAndDrawsTheOthersAsTheScree
   EXPECT_EQ(second.readAll(), good);
   // A cut-off file in the PDF would make every viewer complain.
   QProcess render;
-  render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), pdf, runtime.filePath(QStringLiteral("s"))});
+  StartHostTool(render, QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), pdf, runtime.filePath(QStringLiteral("s"))});
   ASSERT_TRUE(render.waitForFinished(60000));
   EXPECT_EQ(render.exitCode(), 0);
   EXPECT_TRUE(render.readAllStandardError().isEmpty());
@@ -471,7 +471,7 @@ TEST_F(FormPreview, PdfOnlyBackgroundCarriesGoodFilesAndDrawsTheOthersAsTheScree
 // The text of one page in the order it was drawn (the mark runs diagonally across the values).
 QString PdfPageText(const QString& pdf, int page) {
   QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+  StartHostTool(p, QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                         QString::number(page), pdf, QStringLiteral("-")});
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput());

@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "KilledSaveRounds.h"
 #include "TestSupport.h"
 #include "storage/uDocuments.h"
 #include "storage/uSafeFile.h"
@@ -88,27 +88,8 @@ TEST(KilledSave, TheDocumentIsAlwaysTheOldOrTheNewVersion) {
   }
   const qint64 saveUs = qMax<qint64>(timer.nsecsElapsed() / 3000, 1000);
 
-  QRandomGenerator gen(12);
-  int keptOld = 0, tookNew = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    const int next = 1 - onDisk;
-    SaveInChild(path, versions[next], qint64(gen.bounded(quint64(saveUs * 5 / 4))));
-    const QByteArray now = ReadAll(path);
-    if (now == versions[next]) {
-      onDisk = next;
-      ++tookNew;
-    } else {
-      ASSERT_EQ(now.size(), versions[onDisk].size()) << "round " << round << ": a mixed or cut file";
-      ASSERT_TRUE(now == versions[onDisk]) << "round " << round << ": neither version";
-      ++keptOld;
-    }
-  }
-  // The kills fell before and after the file was replaced, or the test proved little.
-  EXPECT_GT(keptOld, 0);
-  EXPECT_GT(tookNew, 0);
-  RecordProperty("kept_old", keptOld);
-  RecordProperty("took_new", tookNew);
-  RecordProperty("save_us", int(saveUs));
+  KillSavesAtRandom(kRounds, saveUs, path, versions, onDisk,
+                    [&](const QByteArray& bytes, qint64 delayUs) { SaveInChild(path, bytes, delayUs); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "core/TestFonts.h"
 #include "storage/uQVRegistry.h"
 #include "storage/uRecovery.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   // Recovery copies too, so none outlives its test run (ClearTestSettings empties the folder).
   TRecovery::SetFolderForTesting(settingsDir.path() + QStringLiteral("/Wiederherstellung"));
   QApplication app(argc, argv);
+  MapFormFontsOffscreen();
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();

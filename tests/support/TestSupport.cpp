@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -8,6 +10,8 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QDialog>
 #include <QDir>
+#include <QSettings>
+#include <QSysInfo>
 
 #include "storage/uQVRegistry.h"
 
@@ -23,9 +27,21 @@ void SetTestSettingsFolder(const QString& folder) { SettingsFolder() = folder; }
 
 void ClearTestSettings() {
   TQVRegIniFile::ResetForTesting();
+  // Where the native settings are no files (the registry on Windows), their keys are emptied too.
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KALNO"), QStringLiteral("Mahnbescheid")).clear();
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanta"), QStringLiteral("DebugWin32")).clear();
   QDir dir(SettingsFolder());
   dir.removeRecursively();
   QDir().mkpath(SettingsFolder());
+}
+
+QByteArray ConsoleLines(const QByteArray& written) {
+  if (QSysInfo::productType() != QLatin1String("windows")) return written;
+  QByteArray text = written;
+  text.replace("\r\n", "\n");
+  const qsizetype bare = text.count('\n') - written.count("\r\n");
+  if (bare > 0) ADD_FAILURE() << bare << " line(s) without CR LF on the Windows console:\n" << written.toStdString();
+  return text;
 }
 
 QString FixturePath(const QString& relative) { return QStringLiteral(KALNO_FIXTURES_DIR "/") + relative; }

@@ -21,6 +21,16 @@ QString SourceRuntimeFolder();
 // The runtime data folder beside the built program, with the generated step pictures.
 QString BuildRuntimeFolder();
 
+// What a program wrote to its console, its line ends checked against the platform's (CR LF on
+// Windows, each line; a failure names a line without), returned with LF line ends.
+QByteArray ConsoleLines(const QByteArray& written);
+
+class QProcess;
+// Starts one of the Linux tools the tests read files with (pdftotext, pdfinfo, pdfimages, ...).
+// Under Wine the Linux program itself is started, which Wine runs natively, and every argument
+// that is a Windows file name (drive letter) is handed over as the Unix path Wine maps it to.
+void StartHostTool(QProcess& process, const QString& tool, const QStringList& arguments);
+
 class QWidget;
 class QPoint;
 // One turn of the wheel as the window system delivers it: to the widget under `global` in

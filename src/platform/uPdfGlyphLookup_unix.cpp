@@ -1,10 +1,6 @@
 #include "platform/uPdfGlyphLookup.h"
 
-#if defined(__linux__) || defined(__FreeBSD__)
-#define KALNO_GLYPH_LOOKUP 1
-#endif
-
-#ifdef KALNO_GLYPH_LOOKUP
+// ELF systems: the program's definitions of FreeType's functions stand in for the library's.
 #include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -159,11 +155,3 @@ bool TPdfGlyphLookupScope::Available() {
                                 dlsym(RTLD_DEFAULT, "FT_Get_Char_Index") == reinterpret_cast<void*>(&FT_Get_Char_Index);
   return available;
 }
-
-#else
-
-TPdfGlyphLookupScope::TPdfGlyphLookupScope() = default;
-TPdfGlyphLookupScope::~TPdfGlyphLookupScope() = default;
-bool TPdfGlyphLookupScope::Available() { return false; }
-
-#endif

@@ -1,0 +1,4 @@
+#include "platform/uPlatformTraits.h"
+
+bool NativeSettingsAreIniFile() { return true; }
+const char* WindowlessPlatformName() { return "offscreen"; }

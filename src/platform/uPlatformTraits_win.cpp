@@ -1,0 +1,4 @@
+#include "platform/uPlatformTraits.h"
+
+bool NativeSettingsAreIniFile() { return false; }
+const char* WindowlessPlatformName() { return "windows"; }
