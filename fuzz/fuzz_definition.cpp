@@ -2,6 +2,7 @@
 // steps and field lists can all be read.
 #include "FuzzSupport.h"
 #include "definition/WizardSteps.h"
+#include "storage/uWin1252.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   EnsureFuzzApplication();
@@ -33,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(int(lists.size()) == def->StepCount());
   for (const TFormFieldList& list : lists)
-    for (int j = 0; j < list.Count(); ++j) (void)list.Fields(j)->Name();
+    for (int j = 0; j < list.Count(); ++j) {
+      (void)list.Fields(j)->Name();
+      // A hint is one line of the program's 8-bit text, whatever the file held.
+      const QString& hint = list.Fields(j)->Hint();
+      FUZZ_CHECK(IsWin1252Text(hint) && !hint.contains(QLatin1Char('\n')));
+    }
   return 0;
 }

@@ -546,10 +546,12 @@ void TMainFrame::ShowWizardStep(int n) {
   NavButtons_[std::size_t(n)]->setChecked(true);
   // 4. - 8. Picture and editors.
   ShowStepPage(n);
-  // 9. Focus.
-  FocusFirstField(n);
-  // 10. The step help page; 11. a context hint of the previous step does not carry over.
+  // 10. The step help page; 11. a context hint of the previous step does not carry over. Before
+  // the focus, so that the first box's own hint, shown when it is entered, stays.
   HelpPanels_->StepShown(n);
+  // 9. Focus. Its hint is shown here too: a focus given while the window is not active yet raises
+  // no entering of the box.
+  if (const TFormField* first = FocusFirstField(n)) ShowFieldHint(*first);
   // 12. Title with the document's path.
   UpdateTitle();
   // 13.
@@ -596,8 +598,8 @@ void TMainFrame::ShowStepPage(int n) {
       }
 }
 
-void TMainFrame::FocusFirstField(int n) {
-  if (n < 0 || std::size_t(n) >= FieldLists_.size()) return;
+const TFormField* TMainFrame::FocusFirstField(int n) {
+  if (n < 0 || std::size_t(n) >= FieldLists_.size()) return nullptr;
   const TFormFieldList& list = FieldLists_[std::size_t(n)];
   TFormEditorList& editors = FormularManager_->Editors();
   for (int i = 0; i < list.Count(); ++i) {
@@ -608,8 +610,9 @@ void TMainFrame::FocusFirstField(int n) {
       if (editor->property("readOnly").toBool()) continue;
     }
     editor->setFocus(Qt::OtherFocusReason);
-    return;
+    return field;
   }
+  return nullptr;
 }
 
 void TMainFrame::ScrollIntoView(QWidget* control) {
@@ -817,9 +820,8 @@ void TMainFrame::WireFormularManager() {
 
 void TMainFrame::ShowFieldHint(const TFormField& field) {
   const QString text = GetContextHelpText(field);
-  laContextHelp->setText(text);
   DescribeEditor(field, text);
-  if (!text.isEmpty()) ShowContextHelp();
+  HelpPanels_->ShowFieldHint(text);
 }
 
 void TMainFrame::DescribeEditor(const TFormField& field) { DescribeEditor(field, GetContextHelpText(field)); }

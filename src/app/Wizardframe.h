@@ -78,8 +78,8 @@ class TMainFrame : public QMainWindow {
 
   // Builds the page of step `n` unless it is the one shown. Callers set CurrentStep first.
   void ShowWizardStep(int n);
-  // Gives the focus to the first editor of step `n` that can take it.
-  void FocusFirstField(int n);
+  // Gives the focus to the first editor of step `n` that can take it; its field, or null.
+  const TFormField* FocusFirstField(int n);
   // Scrolls the form area so that `control`, an editor on the step picture, is in view.
   void ScrollIntoView(QWidget* control);
 

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   if (action != TCommandLineAction::Window) UseParentConsole();
   switch (action) {
     case TCommandLineAction::PrintPdf:
-    case TCommandLineAction::Check: return RunWithoutWindow(argc, argv, action);
+    case TCommandLineAction::Check:
+    case TCommandLineAction::HelpFields: return RunWithoutWindow(argc, argv, action);
     case TCommandLineAction::Help:
       std::printf("%s", CommandLineHelp().toUtf8().constData());
       return 0;

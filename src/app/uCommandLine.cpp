@@ -20,6 +20,7 @@
 namespace {
 
 const char* const kCheckOption = "--check";
+const char* const kHelpFieldsOption = "--help-fields";
 
 // Options Qt's application object takes itself; the second group takes a value.
 bool IsQtOption(const char* a, bool* takesValue) {
@@ -60,6 +61,9 @@ QString CommandLineHelp() {
       "      oder \"Hinweis: ...\" (Felder ohne Zeilennummer auf dem Formular, wie das Mahngericht und\n"
       "      \"Ort, Datum\", ohne \"Zeile NN: \"); Rückgabewert 0 ohne Befund, 1 nur mit Hinweisen,\n"
       "      2 mit einem Fehler, 3 wenn ein Dokument nicht gelesen werden kann\n"
+      "  mahnbescheid --help-fields\n"
+      "      zeigt zu jedem Feld des Formulars, was hineingehört: je Schritt eine Zeile pro Feld,\n"
+      "      \"Zeile NN, Feld: Hinweis\"\n"
       "  mahnbescheid --version\n"
       "      zeigt die Versionsnummer\n"
       "  mahnbescheid --help\n"
@@ -69,6 +73,7 @@ QString CommandLineHelp() {
 TCommandLineAction CommandLineAction(int argc, char** argv, const char** unknown) {
   if (IsPrintPdfCommand(argc, argv)) return TCommandLineAction::PrintPdf;
   if (argc >= 2 && std::strcmp(argv[1], kCheckOption) == 0) return TCommandLineAction::Check;
+  if (argc >= 2 && std::strcmp(argv[1], kHelpFieldsOption) == 0) return TCommandLineAction::HelpFields;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0 || std::strcmp(a, "-?") == 0)
@@ -120,6 +125,9 @@ int RunWithoutWindow(int argc, char** argv, TCommandLineAction action) {
   } else if (action == TCommandLineAction::Check) {
     arguments.removeFirst();  // the option itself
     rc = CheckCommand(arguments, out, err);
+  } else if (action == TCommandLineAction::HelpFields) {
+    arguments.removeFirst();
+    rc = HelpFieldsCommand(arguments, out, err);
   }
   out.flush();
   err.flush();
@@ -162,4 +170,35 @@ int CheckCommand(const QStringList& documents, QTextStream& out, QTextStream& er
     rc = std::max(rc, status);
   }
   return rc;
+}
+
+int HelpFieldsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  if (!arguments.isEmpty()) {
+    err << QStringLiteral("Unbekannte Angabe nach --help-fields: %1\n\n").arg(arguments.first()) << CommandLineHelp();
+    return 2;
+  }
+  std::unique_ptr<TWizardDefinition> definition;
+  TFieldLists lists;
+  try {
+    definition = TWizardDefinition::Load(DefinitionFileName(RuntimeFolder()));
+    BuildFieldLists(*definition, lists);
+  } catch (const EKalnoError& e) {
+    err << e.Message() << '\n';
+    return 3;
+  }
+  for (int step = 0; step < int(lists.size()); ++step) {
+    // The step button's text names the step ("Schritt 3: Anspruch (Hauptforderung)").
+    QString heading = definition->NavigationText(step).simplified();
+    if (heading.isEmpty()) heading = QStringLiteral("Schritt %1").arg(step + 1);
+    out << heading << '\n';
+    const TFormFieldList& list = lists[std::size_t(step)];
+    for (int i = 0; i < list.Count(); ++i) {
+      const TFormField& f = *list.Fields(i);
+      out << f.SpokenLabel().simplified();
+      if (!f.Hint().isEmpty()) out << QStringLiteral(": ") << f.Hint();
+      out << '\n';
+    }
+    out << '\n';
+  }
+  return 0;
 }

@@ -687,7 +687,10 @@ void BuildFieldLists(const TWizardDefinition& definition, TFieldLists& lists) {
           added = list.AddButton(fieldName, left, top, width, height);
         // any other kind string: left out
         // What the printed form says beside the box, for those who cannot see the picture.
-        if (added) added->SetFormLabel(fe.Caption(), fe.FormLine());
+        if (added) {
+          added->SetFormLabel(fe.Caption(), fe.FormLine());
+          added->SetHint(fe.Hint());
+        }
       }
     } catch (const EDefinitionError& e) {
       const QString where = fieldIndex < 0 ? QStringLiteral("Schritt %1").arg(i + 1)

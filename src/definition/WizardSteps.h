@@ -135,6 +135,9 @@ class TXMLFieldType : public TXMLNode {
   // The box's caption and line number on the printed form; empty and 0 when not given.
   QString Caption() const { return OptionalChildText(QStringLiteral("caption")).trimmed(); }
   int FormLine() const;
+  // What goes into the box, in which form, with an example; empty when the definition gives none.
+  // The file may wrap it over several lines: runs of white space read as one blank.
+  QString Hint() const { return OptionalChildText(QStringLiteral("hint")).simplified(); }
 };
 
 class TXMLFieldsType : public TXMLNodeCollection {

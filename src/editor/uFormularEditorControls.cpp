@@ -203,15 +203,20 @@ class TDisplayTextDelegate : public QStyledItemDelegate {
   TFormularComboBox* combo_;
 };
 
-// Typing in the open list looks for the texts it shows, not for the codes behind them: "K" finds
-// "Kaufvertrag" in the claim catalogue, where the codes are numbers. As in any list, the letters
-// typed in quick succession make one search, and the same letter again moves on to the next entry.
+// Typing in the open list looks for what it shows, not for the codes behind it. Digits find the
+// entry whose text begins with that number ("19" finds "19 – Miete …", "1" finds "1 – …", not
+// "10 – …"), else the first whose number begins with them. Letters find the first entry, in list
+// order, with a word that begins with them, so the number in front of each catalogue text is no
+// obstacle: "K" finds "11 – Kaufvertrag", "Wohn" finds "19 – Miete für Wohnraum". As in any list,
+// the keys typed in quick succession make one search, and the same letter again moves on.
 class TDisplayTextSearch : public QObject {
  public:
   explicit TDisplayTextSearch(TFormularComboBox* combo) : QObject(combo), combo_(combo) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
+    // Each opening of the list starts a new search.
+    if (event->type() == QEvent::Show) typed_.invalidate();
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -222,6 +227,36 @@ class TDisplayTextSearch : public QObject {
   }
 
  private:
+  static bool AllDigits(const QString& s) {
+    for (QChar c : s)
+      if (!c.isDigit()) return false;
+    return !s.isEmpty();
+  }
+
+  // True when a word of `text` begins with `needle` (letter case ignored).
+  static bool WordBeginsWith(const QString& text, const QString& needle) {
+    for (int i = text.indexOf(needle, 0, Qt::CaseInsensitive); i >= 0;
+         i = text.indexOf(needle, i + 1, Qt::CaseInsensitive))
+      if (i == 0 || !text.at(i - 1).isLetterOrNumber()) return true;
+    return false;
+  }
+
+  // The number a shown text begins with ("19 – Miete …", "1 = Herr"); empty for other texts.
+  static QString LeadingNumber(const QString& text) {
+    int n = 0;
+    while (n < text.size() && text.at(n).isDigit()) ++n;
+    return text.left(n);
+  }
+
+  int NumberRow(const QString& digits) const {
+    const int rows = combo_->count();
+    for (int row = 0; row < rows; ++row)
+      if (LeadingNumber(combo_->DisplayTextAt(row)) == digits) return row;
+    for (int row = 0; row < rows; ++row)
+      if (LeadingNumber(combo_->DisplayTextAt(row)).startsWith(digits)) return row;
+    return -1;
+  }
+
   void Search(const QString& text) {
     QAbstractItemView* view = combo_->view();
     const int rows = combo_->count();
@@ -229,9 +264,17 @@ class TDisplayTextSearch : public QObject {
     typed_.start();
     input_ = fresh ? text : input_ + text;
     if (rows == 0) return;
-    const int current = view->currentIndex().row();
+    int found = AllDigits(input_) ? NumberRow(input_) : -1;
+    if (found < 0) found = WordRow(view->currentIndex().row(), fresh, rows);
+    if (found < 0) return;
+    const QModelIndex index = combo_->model()->index(found, combo_->modelColumn());
+    view->setCurrentIndex(index);
+    view->scrollTo(index);
+  }
+
+  int WordRow(int current, bool fresh, int rows) const {
     // A new search starts after the highlighted entry, so that the same letter walks through
-    // the entries that begin with it.
+    // the entries that have a word beginning with it.
     bool skip = fresh;
     QString needle = input_;
     const QString lower = input_.toLower();
@@ -242,12 +285,9 @@ class TDisplayTextSearch : public QObject {
     const int start = current < 0 ? 0 : (skip ? current + 1 : current) % rows;
     for (int i = 0; i < rows; ++i) {
       const int row = (start + i) % rows;
-      if (!combo_->DisplayTextAt(row).startsWith(needle, Qt::CaseInsensitive)) continue;
-      const QModelIndex index = combo_->model()->index(row, combo_->modelColumn());
-      view->setCurrentIndex(index);
-      view->scrollTo(index);
-      return;
+      if (WordBeginsWith(combo_->DisplayTextAt(row), needle)) return row;
     }
+    return -1;
   }
 
   TFormularComboBox* combo_;

@@ -42,6 +42,9 @@ class TFormField {
     Caption_ = caption;
     FormLine_ = formLine;
   }
+  // The definition's hint: what goes in, in which form, an example (may be empty).
+  const QString& Hint() const { return Hint_; }
+  void SetHint(const QString& hint) { Hint_ = hint; }
   // "Zeile 4, Nachname": how a screen reader names the box; the caption alone for a box outside
   // the numbered lines, the field's name when the definition gives neither.
   QString SpokenLabel() const;
@@ -62,6 +65,7 @@ class TFormField {
   QString Value_;
   QString Name_;
   QString Caption_;
+  QString Hint_;
   int FormLine_ = 0;
   TFormFieldKind Kind_ = TFormFieldKind::Edit;
 };

@@ -1,6 +1,7 @@
 #include "help/uHelpPanels.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -241,6 +242,7 @@ bool THelpPanels::eventFilter(QObject* watched, QEvent* event) {
     stepHelpHeight_ = qMax(kMinStepHelpHeight, panContainerContext_->height() / 2);
     ApplyStepHelpHeight();
   }
+  if (watched == panContainerContext_ && event->type() == QEvent::Resize && ContextHelpVisible()) FitContextHelp();
   return QObject::eventFilter(watched, event);
 }
 
@@ -285,6 +287,27 @@ void THelpPanels::SetContextHint(const QString& hint) {
   if (hint.isEmpty()) return;
   laContextHelp_->setText(hint);
   ShowContextHelp();
+}
+
+void THelpPanels::ShowFieldHint(const QString& hint) {
+  laContextHelp_->setText(hint);
+  if (hint.isEmpty()) {
+    HideContextHelp();
+    return;
+  }
+  FitContextHelp();
+  ShowContextHelp();
+}
+
+void THelpPanels::FitContextHelp() {
+  const int frame = 2 * panContextHelp_->frameWidth();
+  const int width = topPane_->width() - frame;
+  if (width <= 0) return;
+  const int needed = laContextHelp_->heightForWidth(width) + frame;
+  const int most = std::max(kContextHelpHeight, topPane_->height() / 3);
+  const int height = std::clamp(needed, kContextHelpHeight, most);
+  if (panContextHelp_->height() != height || panContextHelp_->minimumHeight() != height)
+    panContextHelp_->setFixedHeight(height);
 }
 
 void THelpPanels::HideContextHelp() {

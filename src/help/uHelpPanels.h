@@ -73,6 +73,10 @@ class THelpPanels : public QObject {
   void ShowContextHelp();        // after a non-empty hint was put into laContextHelp()
   // Puts `hint` (plain text) into the context help and shows it; an empty hint changes nothing.
   void SetContextHint(const QString& hint);
+  // The hint of the box being edited: shown, the panel as high as the text needs (at least
+  // kContextHelpHeight, at most a third of the area); an empty one hides the panel, so that no
+  // empty white panel stands under the form.
+  void ShowFieldHint(const QString& hint);
   void HideContextHelp();        // the step page hides the hint of the previous step
   // The step page's help: loads "help/Step<step + 1>.html" (step 0-based) into HTMLView; a
   // missing page keeps the one shown before.
@@ -103,6 +107,7 @@ class THelpPanels : public QObject {
   void BuildPromotion(QWidget* mainWindow);
   void SetCheckMark();
   void ApplyStepHelpHeight();
+  void FitContextHelp();
 
   QWidget* panContainerContext_ = nullptr;
   QVBoxLayout* topLayout_ = nullptr;

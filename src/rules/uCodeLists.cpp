@@ -207,7 +207,14 @@ const TChoiceList& CourtList() {
 }
 
 const TChoiceList& ClaimCatalogueList() {
-  static const TChoiceList l = ListOf(415, kCatalogue, true);
+  // Each entry shows its number first ("19 – Miete für Wohnraum einschl. Nebenkosten"): the help
+  // pages, the review and the courts' instructions name the entries by number.
+  static const TChoiceList l = [] {
+    // As wide as its widest entry: the numbers made the leaflet's width of 415 pixels too narrow.
+    TChoiceList c = ListOf(0, kCatalogue, true);
+    for (int i = 1; i < c.Count(); ++i) c.Texts[i] = c.Codes.at(i) + QStringLiteral(" \u2013 ") + c.Texts.at(i);
+    return c;
+  }();
   return l;
 }
 

@@ -7,6 +7,7 @@
 
 #include "definition/WizardSteps.h"
 #include "rules/uValueRules.h"
+#include "rules/uCodeLists.h"
 #include "rules/uFieldFit.h"
 #include "storage/uGermanLocale.h"
 
@@ -65,23 +66,93 @@ const TPostcode kPostcodes[] = {
     {"ProzessbevollmaechtigterPLZ", nullptr},
 };
 
+// Everyone the form names with an address: the court needs it to serve the order.
+struct TParty {
+  const char* Who;  // after "Zum", UTF-8
+  const char* Names[2];
+  const char* Street;
+  const char* Postcode;
+  const char* Town;
+};
+const TParty kParties[] = {
+    {"Antragsteller in Spalte 1", {"AntragstellerVornameSp1", "AntragstellerNachnameSp1"}, "AntragstellerStrasseHNrSp1",
+     "AntragstellerPLZSp1", "AntragstellerOrtSp1"},
+    {"Antragsteller in Spalte 2", {"AntragstellerVornameSp2", "AntragstellerNachnameSp2"}, "AntragstellerStrasseHNrSp2",
+     "AntragstellerPLZSp2", "AntragstellerOrtSp2"},
+    {"Antragsteller in Spalte 3", {"AntragstellerFirmaBezeichnung1Sp3", "AntragstellerFirmaBezeichnung2Sp3"},
+     "AntragstellerStrasseHNrSp3", "AntragstellerPLZSp3", "AntragstellerOrtSp3"},
+    {"1. gesetzlichen Vertreter des Antragstellers", {"AntragstellerVertreter1Vorname", "AntragstellerVertreter1Nachname"},
+     "AntragstellerVertreter1StrasseHNr", "AntragstellerVertreter1PLZ", "AntragstellerVertreter1Ort"},
+    {"2. gesetzlichen Vertreter des Antragstellers", {"AntragstellerVertreter2Vorname", "AntragstellerVertreter2Nachname"},
+     "AntragstellerVertreter2StrasseHNr", "AntragstellerVertreter2PLZ", "AntragstellerVertreter2Ort"},
+    {"Antragsgegner in Spalte 1", {"AntragsGegnerVornameSp1", "AntragsGegnerNachnameSp1"}, "AntragsGegnerStrasseHNrSp1",
+     "AntragsGegnerPLZSp1", "AntragsGegnerOrtSp1"},
+    {"Antragsgegner in Spalte 2", {"AntragsGegnerVornameSp2", "AntragsGegnerNachnameSp2"}, "AntragsGegnerStrasseHNrSp2",
+     "AntragsGegnerPLZSp2", "AntragsGegnerOrtSp2"},
+    {"Antragsgegner in Spalte 3", {"AntragsGegnerFirmaBezeichnung1Sp3", "AntragsGegnerFirmaBezeichnung2Sp3"},
+     "AntragsGegnerStrasseHNrSp3", "AntragsGegnerPLZSp3", "AntragsGegnerOrtSp3"},
+    {"1. gesetzlichen Vertreter des Antragsgegners",
+     {"AntragsGegnerGesetzlicherVertreter1Vorname", "AntragsGegnerGesetzlicherVertreter1Nachname"},
+     "AntragsGegnerGesetzlicherVertreter1StrasseHNr", "AntragsGegnerGesetzlicherVertreter1PLZ",
+     "AntragsGegnerGesetzlicherVertreter1Ort"},
+    {"2. gesetzlichen Vertreter des Antragsgegners",
+     {"AntragsGegnerGesetzlicherVertreter2Vorname", "AntragsGegnerGesetzlicherVertreter2Nachname"},
+     "AntragsGegnerGesetzlicherVertreter2StrasseHNr", "AntragsGegnerGesetzlicherVertreter2PLZ",
+     "AntragsGegnerGesetzlicherVertreter2Ort"},
+    {"Prozessbevollmächtigten", {"ProzessbevollmaechtigterName", nullptr}, "ProzessbevollmaechtigterStrasseHNr",
+     "ProzessbevollmaechtigterPLZ", "ProzessbevollmaechtigterOrt"},
+};
+
+// Column 3 of applicants and respondents and the lines of its legal representatives.
+struct TRepresentativeLines {
+  const char* RefNr;
+  const char* FirstName;
+  const char* Surname;
+};
+struct TCompanyColumn {
+  const char* Names[2];
+  const char* Lines;  // the form lines of the representatives, for the message
+  TRepresentativeLines Representatives[2];
+};
+const TCompanyColumn kCompanyColumns[] = {
+    {{"AntragstellerFirmaBezeichnung1Sp3", "AntragstellerFirmaBezeichnung2Sp3"},
+     "12 bis 16",
+     {{"AntragstellerVertreter1RefNr", "AntragstellerVertreter1Vorname", "AntragstellerVertreter1Nachname"},
+      {"AntragstellerVertreter2RefNr", "AntragstellerVertreter2Vorname", "AntragstellerVertreter2Nachname"}}},
+    {{"AntragsGegnerFirmaBezeichnung1Sp3", "AntragsGegnerFirmaBezeichnung2Sp3"},
+     "27 bis 31",
+     {{"AntragsGegnerGesetzlicherVertreter1RefNr", "AntragsGegnerGesetzlicherVertreter1Vorname",
+       "AntragsGegnerGesetzlicherVertreter1Nachname"},
+      {"AntragsGegnerGesetzlicherVertreter2RefNr", "AntragsGegnerGesetzlicherVertreter2Vorname",
+       "AntragsGegnerGesetzlicherVertreter2Nachname"}}},
+};
+
+QString DateText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+
 class TReview {
  public:
   TReview(const TFieldLists& lists, const TFormPlaces& places, const QDate& today)
       : lists_(lists), places_(places), today_(today) {}
 
   std::vector<TFinding> Run() {
-    Completeness();
-    Widths();
-    Codes();
-    Postcodes();
-    Dates();
-    Amounts();
-    Interest();
-    Catalogue();
-    Bank();
-    SecondColumns();
-    ForeignApplicant();
+    Apply(TReviewRule::Completeness, &TReview::Completeness);
+    Apply(TReviewRule::Width, &TReview::Widths);
+    Apply(TReviewRule::Code, &TReview::Codes);
+    Apply(TReviewRule::Address, &TReview::Addresses);
+    Apply(TReviewRule::Address, &TReview::Postcodes);
+    Apply(TReviewRule::Date, &TReview::Dates);
+    Apply(TReviewRule::Amount, &TReview::Amounts);
+    Apply(TReviewRule::ClaimLine, &TReview::ClaimLines);
+    Apply(TReviewRule::Limitation, &TReview::Limitation);
+    Apply(TReviewRule::Interest, &TReview::Interest);
+    Apply(TReviewRule::Catalogue, &TReview::Catalogue);
+    Apply(TReviewRule::Representative, &TReview::Representative);
+    Apply(TReviewRule::Bank, &TReview::Bank);
+    Apply(TReviewRule::LegalRepresentative, &TReview::LegalRepresentatives);
+    Apply(TReviewRule::SecondColumn, &TReview::SecondColumns);
+    Apply(TReviewRule::Consideration, &TReview::Consideration);
+    Apply(TReviewRule::PlaceAndDate, &TReview::PlaceAndDate);
+    Apply(TReviewRule::CourtAbroad, &TReview::ForeignApplicant);
     std::stable_sort(findings_.begin(), findings_.end(), [&](const TFinding& a, const TFinding& b) {
       return SortKey(a) < SortKey(b);
     });
@@ -94,9 +165,17 @@ class TReview {
   bool Filled(const char* name) const { return !TrimBlanks(V(name)).isEmpty(); }
   bool Has(const char* name) const { return FieldByName(lists_, L(name)) != nullptr; }
 
+  void Apply(TReviewRule rule, void (TReview::*check)()) {
+    rule_ = rule;
+    (this->*check)();
+  }
+
   void Add(TFindingKind kind, const QString& field, const QString& message) {
     // A box the definition does not have cannot be shown or printed: nothing to report.
     if (!FieldByName(lists_, field)) return;
+    // Two claim lines may ask for the same box in the same words; the user needs it once.
+    for (const TFinding& seen : findings_)
+      if (seen.FieldName == field && seen.Message == message) return;
     const TFormPlaces::TPlace p = places_.Place(field);
     TFinding f;
     f.Kind = kind;
@@ -105,6 +184,7 @@ class TReview {
     f.FieldName = field;
     f.Caption = p.Caption;
     f.Message = message;
+    f.Rule = rule_;
     findings_.push_back(f);
   }
   void Error(const char* field, const QString& message) { Add(TFindingKind::Error, L(field), message); }
@@ -196,6 +276,33 @@ class TReview {
     return m.isEmpty() || m == QLatin1String("D") || m == QLatin1String("DE");
   }
 
+  bool Named(const TParty& p) const {
+    for (const char* n : p.Names)
+      if (n && Filled(n)) return true;
+    return false;
+  }
+
+  void Addresses() {
+    static const QRegularExpression postBox(QStringLiteral("^postf(ach|\\.)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    for (const TParty& p : kParties) {
+      if (!Named(p)) continue;
+      const QString who = QString::fromUtf8(p.Who);
+      const QString street = TrimBlanks(V(p.Street));
+      if (street.isEmpty())
+        Error(p.Street, QStringLiteral("Zum %1 fehlen Straße und Hausnummer.").arg(who));
+      else if (postBox.match(street).hasMatch())
+        Error(p.Street, QStringLiteral("Ein Postfach ist keine Anschrift, unter der das Gericht zustellen kann. Bitte "
+                                       "tragen Sie Straße und Hausnummer ein."));
+      else if (!digit.match(street).hasMatch())
+        Hint(p.Street, QStringLiteral("Hier fehlt die Hausnummer. Hat das Haus keine, können Sie diesen Hinweis "
+                                      "übergehen."));
+      if (!Filled(p.Postcode)) Error(p.Postcode, QStringLiteral("Zum %1 fehlt die Postleitzahl.").arg(who));
+      if (!Filled(p.Town)) Error(p.Town, QStringLiteral("Zum %1 fehlt der Ort.").arg(who));
+    }
+  }
+
   void Postcodes() {
     static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
     for (const TPostcode& p : kPostcodes) {
@@ -221,6 +328,14 @@ class TReview {
   enum class TDateUse { Past, Any };
   // Checks one date box; the date when it holds a valid one.
   QDate CheckDate(const char* field, TDateUse use, bool restOrPart = false) {
+    // Other rules check their dates here too; what is found is still a date finding.
+    const TReviewRule outer = rule_;
+    rule_ = TReviewRule::Date;
+    const QDate d = CheckDateAs(field, use, restOrPart);
+    rule_ = outer;
+    return d;
+  }
+  QDate CheckDateAs(const char* field, TDateUse use, bool restOrPart) {
     const QString v = TrimBlanks(V(field));
     if (v.isEmpty()) return QDate();
     if (restOrPart && (v == QLatin1String("Rest") || v == QLatin1String("Teil"))) return QDate();
@@ -275,6 +390,67 @@ class TReview {
   }
 
   // --- Claim lines ----------------------------------------------------------------------------------
+  static bool RestOrPart(const QString& v) { return v == QLatin1String("Rest") || v == QLatin1String("Teil"); }
+  bool NamesItsClaim(const TClaimLine& c) const {
+    return (c.Catalogue && Filled(c.Catalogue)) || Filled(c.Description);
+  }
+
+  // A claim the court can tell from every other one has its date and its amount.
+  void ClaimLines() {
+    for (const TClaimLine& c : kClaimLines) {
+      const bool amount = Filled(c.Amount);
+      const bool claim = NamesItsClaim(c);
+      const bool dated = c.From && Filled(c.From);
+      const QString until = c.Until ? TrimBlanks(V(c.Until)) : QString();
+      if (!amount && (claim || (c.Detail && Filled(c.Detail)) || dated || !until.isEmpty()))
+        Error(c.Amount, QStringLiteral("Zu dem Anspruch in Zeile %1 fehlt der Betrag.").arg(c.Number));
+      if (!c.From || dated) continue;
+      if (!until.isEmpty() && !RestOrPart(until))
+        Error(c.From, QStringLiteral("Zu dem Ende des Zeitraums (\u201Ebis\u201C) in Zeile %1 fehlt sein Beginn "
+                                     "(\u201Evom\u201C).")
+                          .arg(c.Number));
+      // An amount without any claim is the catalogue rule's finding already.
+      else if (amount && claim)
+        Error(c.From, QStringLiteral("Zu dem Betrag in Zeile %1 fehlt das Datum: Bitte tragen Sie das Datum der "
+                                     "Rechnung oder den Beginn des Zeitraums ein.")
+                          .arg(c.Number));
+    }
+  }
+
+  // A claim is time-barred, as a rule, at the end of the third year after the year it arose in
+  // (§§ 195, 199 BGB); the application stops that only if it reaches the court before. Of a
+  // period the oldest part goes first, so "vom" decides. Never an error: the rule has exceptions.
+  void Limitation() {
+    for (const TClaimLine& c : kClaimLines) {
+      QDate from;
+      if (!c.From || !ReadDate(V(c.From), &from) || from > today_) continue;
+      const int endYear = from.year() + 3;
+      if (endYear > today_.year()) continue;
+      QDate until;
+      const bool period = ReadDate(V(c.Until), &until) && until >= from;
+      QString what = TrimBlanks(V(c.Description));
+      if (what.isEmpty() && c.Catalogue && Filled(c.Catalogue))
+        what = QStringLiteral("Kat.-Nr. %1").arg(TrimBlanks(V(c.Catalogue)));
+      QString label = what.isEmpty() ? QString() : what + QLatin1Char(' ');
+      label += QStringLiteral("vom ") + DateText(from);
+      if (period) label += QStringLiteral(" bis ") + DateText(until);
+      const QString claim = QStringLiteral("Die Forderung in Zeile %1 (%2)").arg(c.Number).arg(label);
+      const QString part = period && until.year() > from.year()
+                               ? QStringLiteral(", soweit sie %1 entstanden ist,").arg(from.year())
+                               : QString();
+      const QString end = DateText(QDate(endYear, 12, 31));
+      if (endYear == today_.year())
+        Hint(c.From, claim + QStringLiteral(" verjährt%1 in der Regel mit Ablauf des %2. Der Antrag hemmt die "
+                                            "Verjährung nur, wenn er vorher beim Mahngericht eingeht.")
+                                 .arg(part, end));
+      else
+        Hint(c.From, claim + QStringLiteral(" ist%1 nach der Regel bereits seit dem %2 verjährt. Der Antragsgegner "
+                                            "kann deshalb widersprechen; prüfen Sie, ob die Verjährung gehemmt oder "
+                                            "neu begonnen hat (z. B. durch eine Zahlung oder ein Anerkenntnis).")
+                                 .arg(part, end));
+    }
+  }
+
   const TClaimLine* ClaimLine(const QString& number) const {
     for (const TClaimLine& c : kClaimLines)
       if (number == QString::number(c.Number)) return &c;
@@ -326,6 +502,13 @@ class TReview {
       const double r = GermanLocale().toDouble(rateText, &ok);
       if (!ok || r <= 0) {
         Error(rate.constData(), QStringLiteral("Bitte geben Sie den Zinssatz als Zahl mit Komma ein, z. B. 5 oder 5,00."));
+      } else if (Filled(base.constData()) && r > 5.0 &&
+                 (Filled("AntragsGegnerNachnameSp1") || Filled("AntragsGegnerNachnameSp2"))) {
+        Hint(rate.constData(),
+             QStringLiteral("Der Antragsgegner ist eine natürliche Person: Gegenüber Verbrauchern sind 5 "
+                            "Prozentpunkte über dem Basiszinssatz der gesetzliche Satz (§ 288 Abs. 1 BGB); 9 "
+                            "Prozentpunkte gelten nur, wenn kein Verbraucher beteiligt ist (§ 288 Abs. 2 BGB). Einen "
+                            "höheren Satz muss eine Vereinbarung tragen."));
       } else if (Filled(base.constData()) && r > 9.0) {
         Hint(rate.constData(),
              QStringLiteral("Mehr als 9 Prozentpunkte über dem Basiszinssatz: Das Gesetz gibt 5 Prozentpunkte "
@@ -340,7 +523,12 @@ class TReview {
   }
 
   // --- Catalogue numbers -------------------------------------------------------------------------
+  static bool IsPremisesNumber(const QString& n) {
+    return n == QLatin1String("17") || n == QLatin1String("19") || n == QLatin1String("20") || n == QLatin1String("90");
+  }
+
   void Catalogue() {
+    static const QRegularExpression premisesForm(QStringLiteral("^[0-9]{5} +\\S"));
     for (const TClaimLine& c : kClaimLines) {
       const bool amount = Filled(c.Amount);
       if (!c.Catalogue) {
@@ -361,14 +549,15 @@ class TReview {
         Error("HauptAnspruchZeile35Vertragsart",
               QStringLiteral("Zu Katalog-Nr. 28 in Zeile %1 gehört die Vertragsart in Zeile 35 (rechte Hälfte).")
                   .arg(c.Number));
-      if ((number == QLatin1String("17") || number == QLatin1String("19") || number == QLatin1String("20") ||
-           number == QLatin1String("90")) &&
-          !Filled("HauptAnspruchZeile35PLZOrt"))
+      if (IsPremisesNumber(number) && !Filled("HauptAnspruchZeile35PLZOrt"))
         Error("HauptAnspruchZeile35PLZOrt",
               QStringLiteral("Zu Katalog-Nr. %1 in Zeile %2 gehören Postleitzahl und Ort der Räume in Zeile 35 "
                              "(linke Hälfte).")
                   .arg(number)
                   .arg(c.Number));
+      else if (IsPremisesNumber(number) && !premisesForm.match(TrimBlanks(V("HauptAnspruchZeile35PLZOrt"))).hasMatch())
+        Error("HauptAnspruchZeile35PLZOrt",
+              QStringLiteral("Bitte tragen Sie Postleitzahl und Ort der Räume ein, z. B. \u201E34117 Kassel\u201C."));
       QString detail;
       if (number == QLatin1String("36")) detail = QStringLiteral("die Kontonummer");
       if (number == QLatin1String("42")) detail = QStringLiteral("die Abrechnungs- oder Zählernummer");
@@ -376,6 +565,20 @@ class TReview {
       if (!detail.isEmpty() && !Filled(c.Detail))
         Error(c.Detail, QStringLiteral("Zu Katalog-Nr. %1 gehört %2 in diese Spalte.").arg(number, detail));
     }
+  }
+
+  // --- The applicant's representative: its kind and its name go together ------------------------
+  void Representative() {
+    const QString type = TrimBlanks(V("ProzessbevollmaechtigterTyp"));
+    const bool named = Filled("ProzessbevollmaechtigterName");
+    const TChoiceList& kinds = RepresentativeTypeList();
+    const int kind = type.isEmpty() ? -1 : int(kinds.Codes.indexOf(type));
+    if (kind > 0 && !named)
+      Error("ProzessbevollmaechtigterName",
+            QStringLiteral("Zur Art %1 fehlt der Name des Bevollmächtigten.").arg(Quote(kinds.Texts.at(kind))));
+    if (type.isEmpty() && named)
+      Error("ProzessbevollmaechtigterTyp",
+            QStringLiteral("Bitte wählen Sie die Art des Bevollmächtigten, z. B. \u201E4 = Herr, Frau\u201C."));
   }
 
   // --- Bank details ---------------------------------------------------------------------------------
@@ -442,6 +645,48 @@ class TReview {
                            "IBAN Stelle für Stelle mit Ihren Bankunterlagen."));
   }
 
+  // --- A company acts through its legal representative ------------------------------------------
+  void LegalRepresentatives() {
+    for (const TCompanyColumn& c : kCompanyColumns) {
+      bool represented = false;
+      for (const TRepresentativeLines& r : c.Representatives) {
+        const bool named = Filled(r.FirstName) || Filled(r.Surname);
+        if (named && !Filled(r.RefNr))
+          Error(r.RefNr, QStringLiteral("Bitte wählen Sie, wen dieser gesetzliche Vertreter vertritt: Spalte 1, 2 oder "
+                                        "3."));
+        represented = represented || (named && TrimBlanks(V(r.RefNr)) == QLatin1String("3"));
+      }
+      if (represented || !(Filled(c.Names[0]) || Filled(c.Names[1]))) continue;
+      Hint(c.Names[0], QStringLiteral("Eine Firma oder juristische Person handelt durch ihren gesetzlichen Vertreter "
+                                      "(z. B. Geschäftsführer, Vorstand, bei einer Einzelfirma der Inhaber). Bitte "
+                                      "tragen Sie ihn in den Zeilen %1 ein und wählen Sie dort unter \u201ESpalte\u201C "
+                                      "die Spalte 3.")
+                           .arg(QLatin1String(c.Lines)));
+    }
+  }
+
+  // --- Lines 52 and 53: exactly one -----------------------------------------------------------------
+  bool Ticked(const char* name) const { return V(name) == QLatin1String("X"); }
+
+  void Consideration() {
+    const bool independent = Ticked("GegenleistungNichtAbhaengt");
+    const bool rendered = Ticked("GegenleistungAbhaengt");
+    if (!independent && !rendered)
+      Error("GegenleistungNichtAbhaengt",
+            QStringLiteral("Bitte kreuzen Sie eines der beiden Kästchen an: Zeile 52, wenn der Anspruch nicht von "
+                           "einer Gegenleistung abhängt, oder Zeile 53, wenn er von einer abhängt und sie erbracht ist."));
+    else if (independent && rendered)
+      Error("GegenleistungNichtAbhaengt",
+            QStringLiteral("Zeile 52 und Zeile 53 schließen einander aus: Bitte kreuzen Sie nur eines der beiden "
+                           "Kästchen an."));
+  }
+
+  void PlaceAndDate() {
+    if (!Filled("GegenleistungUnterschrift"))
+      Error("GegenleistungUnterschrift",
+            QStringLiteral("Bitte tragen Sie Ort und Datum ein, z. B. \u201EKassel, 01.12.2026\u201C."));
+  }
+
   // --- Column 2 while column 1 has no surname -----------------------------------------------------
   void SecondColumns() {
     for (const char* surname : {"AntragstellerNachnameSp1", "AntragsGegnerNachnameSp1"}) {
@@ -484,10 +729,40 @@ class TReview {
   const TFieldLists& lists_;
   const TFormPlaces& places_;
   QDate today_;
+  TReviewRule rule_ = TReviewRule::Completeness;  // the rule whose findings Add records
   std::vector<TFinding> findings_;
 };
 
 }  // namespace
+
+const std::vector<TReviewRuleName>& ReviewRules() {
+  static const std::vector<TReviewRuleName> rules = {
+      {TReviewRule::Completeness, "pflichtangaben"},
+      {TReviewRule::Width, "feldbreite"},
+      {TReviewRule::Code, "kennziffer"},
+      {TReviewRule::Address, "anschrift"},
+      {TReviewRule::Date, "datum"},
+      {TReviewRule::Amount, "betrag"},
+      {TReviewRule::ClaimLine, "anspruchszeile"},
+      {TReviewRule::Limitation, "verjaehrung"},
+      {TReviewRule::Catalogue, "katalognummer"},
+      {TReviewRule::Interest, "zinsen"},
+      {TReviewRule::Representative, "bevollmaechtigter"},
+      {TReviewRule::Bank, "bankverbindung"},
+      {TReviewRule::LegalRepresentative, "gesetzlicher-vertreter"},
+      {TReviewRule::SecondColumn, "spalte-2"},
+      {TReviewRule::Consideration, "gegenleistung"},
+      {TReviewRule::PlaceAndDate, "ort-datum"},
+      {TReviewRule::CourtAbroad, "ausland"},
+  };
+  return rules;
+}
+
+QString ReviewRuleName(TReviewRule rule) {
+  for (const TReviewRuleName& r : ReviewRules())
+    if (r.Rule == rule) return QLatin1String(r.Name);
+  return QString();
+}
 
 QString FindingKindText(TFindingKind kind) {
   return kind == TFindingKind::Error ? QStringLiteral("Fehler") : QStringLiteral("Hinweis");

@@ -13,6 +13,37 @@ class TWizardDefinition;
 
 enum class TFindingKind { Error, Hint };
 
+// The review's rules, one per entry of the help pages' list of what "Prüfen" checks: every
+// finding names the rule that made it, so the list and the rules cannot drift apart.
+enum class TReviewRule {
+  Completeness,         // applicant, respondent, claim in line 32, court
+  Width,                // the entry fits its box and its cells
+  Code,                 // code boxes hold a code of their list
+  Address,              // every named party has street, postcode and town
+  Date,                 // real dates, not in the future, "bis" not before "vom"
+  Amount,               // decimal comma, two decimals, more than 0
+  ClaimLine,            // a claim line has its date and its amount
+  Limitation,           // claims time-barred or about to be (hint)
+  Catalogue,            // what some catalogue numbers need; no amount without a claim
+  Interest,             // interest lines name a claim; high rates (hint)
+  Representative,       // the applicant's representative: kind and name
+  Bank,                 // IBAN and BIC
+  LegalRepresentative,  // companies act through a legal representative (hint)
+  SecondColumn,         // entries in a locked column 2 (hint)
+  Consideration,        // exactly one of lines 52 and 53
+  PlaceAndDate,         // "Ort, Datum" of the signature
+  CourtAbroad,          // applicants abroad go to Berlin-Wedding
+};
+
+// The rules in the order the help pages list them, each with the name the pages' list items
+// carry (<li id="pruefen-NAME">).
+struct TReviewRuleName {
+  TReviewRule Rule;
+  const char* Name;
+};
+const std::vector<TReviewRuleName>& ReviewRules();
+QString ReviewRuleName(TReviewRule rule);
+
 // One thing the user should look at, tied to the field where it is mended.
 struct TFinding {
   TFindingKind Kind = TFindingKind::Error;
@@ -21,10 +52,11 @@ struct TFinding {
   QString FieldName;
   QString Caption;      // the box's caption on the form
   QString Message;      // what to do, in German
+  TReviewRule Rule = TReviewRule::Completeness;
 
   bool operator==(const TFinding& o) const {
     return Kind == o.Kind && Step == o.Step && Line == o.Line && FieldName == o.FieldName && Caption == o.Caption &&
-           Message == o.Message;
+           Message == o.Message && Rule == o.Rule;
   }
 };
 

@@ -307,14 +307,18 @@ QString CatalogueHint(const QString& number) {
 }
 
 QString GetContextHelpText(const TFormField& field) {
-  QString text;
+  // The rule's own hint (signature reminder or catalogue hint) follows the box's hint, after a
+  // blank line, so that what the box takes always comes first.
+  QString extra;
   const QString& name = field.Name();
   if (NameIsOneOf(name, {"GegenleistungAbhaengt", "GegenleistungNichtAbhaengt", "GegenleistungUnterschrift"}))
-    text = QStringLiteral("Vergessen Sie nicht das Formular vor dem Absenden zu unterschreiben.");
+    extra = QStringLiteral("Vergessen Sie nicht das Formular vor dem Absenden zu unterschreiben.");
   if (field.Kind() == TFormFieldKind::Combobox &&
       NameIsOneOf(name, {"HauptAnspruchKatalogNr1", "HauptAnspruchKatalogNr2", "HauptAnspruchKatalogNr3"})) {
     const QString hint = CatalogueHint(field.Value());
-    if (!hint.isEmpty()) text = QStringLiteral("Ausfüllhilfe zu Katalog Nr. ") + field.Value() + QLatin1Char(':') + kCrLf + hint;
+    if (!hint.isEmpty()) extra = QStringLiteral("Ausfüllhilfe zu Katalog Nr. ") + field.Value() + QLatin1Char(':') + kCrLf + hint;
   }
-  return text;
+  if (field.Hint().isEmpty()) return extra;
+  if (extra.isEmpty()) return field.Hint();
+  return field.Hint() + kCrLf + kCrLf + extra;
 }

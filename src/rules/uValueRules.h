@@ -102,7 +102,8 @@ QString DateMessageUntil();
 QString DateMessageFrom();
 
 
-// The short context hint of a field: the signature reminder or a claim catalogue hint; may be empty.
+// The short context hint of a field: the definition's hint for the box, then (after a blank line)
+// the signature reminder or a claim catalogue hint where they apply; may be empty.
 QString GetContextHelpText(const TFormField& field);
 // The hint of one catalogue number (compared exactly as text), or empty.
 QString CatalogueHint(const QString& number);

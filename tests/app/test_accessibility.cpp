@@ -85,16 +85,18 @@ TEST_F(Accessibility, DescriptionIsTheContextHint) {
   ASSERT_NE(signature, nullptr);
   ASSERT_NE(reference, nullptr);
   // Before the field was ever entered: the reader already hears the reminder.
-  EXPECT_EQ(Spoken(signature, QAccessible::Description),
-            QStringLiteral("Vergessen Sie nicht das Formular vor dem Absenden zu unterschreiben."));
-  EXPECT_TRUE(Spoken(reference, QAccessible::Description).isEmpty());
+  EXPECT_TRUE(Spoken(signature, QAccessible::Description)
+                  .endsWith(QStringLiteral("\r\n\r\nVergessen Sie nicht das Formular vor dem Absenden zu unterschreiben.")));
+  // Every other box is described by its hint: what goes in, in which form.
+  EXPECT_EQ(Spoken(reference, QAccessible::Description), EditorField(reference)->Hint());
+  EXPECT_FALSE(EditorField(reference)->Hint().isEmpty());
 
   // A catalogue number's hint follows the chosen number.
   Show(2);
   auto* combo = qobject_cast<TFormularComboBox*>(frame->FormularManager().Editors().EditorByName(
       QStringLiteral("HauptAnspruchKatalogNr1")));
   ASSERT_NE(combo, nullptr);
-  EXPECT_TRUE(Spoken(combo, QAccessible::Description).isEmpty());
+  EXPECT_EQ(Spoken(combo, QAccessible::Description), EditorField(combo)->Hint());
   const int row = combo->CodeItems().indexOf(QStringLiteral("19"));
   ASSERT_GE(row, 0);
   combo->setFocus();
@@ -102,7 +104,8 @@ TEST_F(Accessibility, DescriptionIsTheContextHint) {
   emit combo->activated(row);
   QApplication::processEvents();
   const QString described = Spoken(combo, QAccessible::Description);
-  EXPECT_TRUE(described.startsWith(QStringLiteral("Ausfüllhilfe zu Katalog Nr. 19:"))) << described.toStdString();
+  EXPECT_TRUE(described.startsWith(EditorField(combo)->Hint() + QStringLiteral("\r\n\r\nAusfüllhilfe zu Katalog Nr. 19:")))
+      << described.toStdString();
   EXPECT_EQ(described, GetContextHelpText(*EditorField(combo)));
   // The context help panel says the same and is readable itself.
   EXPECT_EQ(Spoken(frame->laContextHelp, QAccessible::Name), frame->laContextHelp->text());

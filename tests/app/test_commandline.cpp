@@ -4,10 +4,12 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTextStream>
+#include <algorithm>
 #include <vector>
 
 #include "TestSupport.h"
 #include "app/uCommandLine.h"
+#include "definition/WizardSteps.h"
 #include "storage/uProgramPaths.h"
 
 namespace {
@@ -63,6 +65,10 @@ const TFixtureCase kFixtures[] = {
      "Fehler: Zeile 32: Betrag EUR (mit Komma): Bitte schreiben Sie den Betrag mit Komma und zwei Nachkommastellen, "
      "z. B. 1250,00 (ohne €-Zeichen).\n"},
     {"interest-rate", 1,
+     "Hinweis: Zeile 38: Zinssatz %: Der Antragsgegner ist eine natürliche Person: Gegenüber Verbrauchern sind 5 "
+     "Prozentpunkte über dem Basiszinssatz der gesetzliche Satz (§ 288 Abs. 1 BGB); 9 Prozentpunkte gelten nur, wenn "
+     "kein Verbraucher beteiligt ist (§ 288 Abs. 2 BGB). Einen höheren Satz muss eine Vereinbarung tragen.\n"},
+    {"interest-rate-company", 1,
      "Hinweis: Zeile 38: Zinssatz %: Mehr als 9 Prozentpunkte über dem Basiszinssatz: Das Gesetz gibt 5 Prozentpunkte "
      "(§ 288 Abs. 1 BGB), bei Geschäften ohne Verbraucher 9 Prozentpunkte (§ 288 Abs. 2 BGB). Einen höheren Satz muss "
      "eine Vereinbarung tragen.\n"},
@@ -78,6 +84,32 @@ const TFixtureCase kFixtures[] = {
     {"second-column", 1,
      "Hinweis: Zeile 3: Vorname: Spalte 2 ist gesperrt, solange in Spalte 1 kein Nachname steht; ihre Angaben werden "
      "trotzdem gedruckt. Tragen Sie die Person in Spalte 1 ein oder leeren Sie Spalte 2.\n"},
+    {"address", 2, "Fehler: Zeile 21: Ort: Zum Antragsgegner in Spalte 1 fehlt der Ort.\n"},
+    {"premises", 2,
+     "Fehler: Zeile 35: Nur bei Kat.-Nr. 17, 19, 20, 90: PLZ und Ort der Räume: Zu Katalog-Nr. 19 in Zeile 32 gehören "
+     "Postleitzahl und Ort der Räume in Zeile 35 (linke Hälfte).\n"},
+    {"consideration", 2,
+     "Fehler: Zeile 52: Der Anspruch hängt nicht von einer Gegenleistung ab: Bitte kreuzen Sie eines der beiden "
+     "Kästchen an: Zeile 52, wenn der Anspruch nicht von einer Gegenleistung abhängt, oder Zeile 53, wenn er von einer "
+     "abhängt und sie erbracht ist.\n"},
+    {"place-and-date", 2, "Fehler: Ort, Datum: Bitte tragen Sie Ort und Datum ein, z. B. „Kassel, 01.12.2026“.\n"},
+    {"legal-representative", 1,
+     "Hinweis: Zeile 24: Firma, Bezeichnung (1. Zeile): Eine Firma oder juristische Person handelt durch ihren "
+     "gesetzlichen Vertreter (z. B. Geschäftsführer, Vorstand, bei einer Einzelfirma der Inhaber). Bitte tragen Sie ihn "
+     "in den Zeilen 27 bis 31 ein und wählen Sie dort unter „Spalte“ die Spalte 3.\n"},
+    {"representative", 2,
+     "Fehler: Zeile 46: Name, Vorname bzw. Bezeichnung: Zur Art „4 = Herr, Frau“ fehlt der Name des "
+     "Bevollmächtigten.\n"},
+    {"claim-line", 2,
+     "Fehler: Zeile 32: Datum / vom: Zu dem Betrag in Zeile 32 fehlt das Datum: Bitte tragen Sie das Datum der Rechnung "
+     "oder den Beginn des Zeitraums ein.\n"},
+    {"limitation", 1,
+     "Hinweis: Zeile 32: Datum / vom: Die Forderung in Zeile 32 (Rechnung vom 14.08.2023) verjährt in der Regel mit "
+     "Ablauf des 31.12.2026. Der Antrag hemmt die Verjährung nur, wenn er vorher beim Mahngericht eingeht.\n"},
+    {"limitation-past", 1,
+     "Hinweis: Zeile 32: Datum / vom: Die Forderung in Zeile 32 (Rechnung vom 14.08.2022) ist nach der Regel bereits "
+     "seit dem 31.12.2025 verjährt. Der Antragsgegner kann deshalb widersprechen; prüfen Sie, ob die Verjährung gehemmt "
+     "oder neu begonnen hat (z. B. durch eine Zahlung oder ein Anerkenntnis).\n"},
     {"abroad", 2,
      "Fehler: PLZ und Ort des zentralen Mahngerichts: Hat der Antragsteller keinen Sitz in Deutschland, ist allein das "
      "Amtsgericht Wedding zuständig: Bitte wählen Sie „Ausland“ (13357 Berlin).\n"},
@@ -178,6 +210,44 @@ TEST(CommandLine, HelpListsEveryForm) {
   EXPECT_EQ(help, CommandLineHelp());
 }
 
+// The whole form's guidance at once: per step its heading, then one line per box with its line,
+// caption and hint, as the window shows them.
+TEST(CommandLine, HelpFieldsPrintsEveryBoxWithLineCaptionAndHint) {
+  const TRun r = RunProgram({QStringLiteral("--help-fields")});
+  EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+  EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+  const QStringList lines = QString::fromUtf8(r.Out).split(QLatin1Char('\n'));
+
+  SetProgramFolderForTesting(QStringLiteral(KALNO_BUILD_DIR "/"));
+  const auto definition = TWizardDefinition::Load(DefinitionFileName(RuntimeFolder()));
+  SetProgramFolderForTesting(QString());
+  TFieldLists lists;
+  BuildFieldLists(*definition, lists);
+  QStringList expected;
+  for (int step = 0; step < definition->StepCount(); ++step) {
+    expected << definition->NavigationText(step);
+    for (int i = 0; i < lists[std::size_t(step)].Count(); ++i) {
+      const TFormField& f = *lists[std::size_t(step)].Fields(i);
+      expected << f.SpokenLabel() + QStringLiteral(": ") + f.Hint();
+    }
+    expected << QString();
+  }
+  expected << QString();  // after the last line's line break
+  EXPECT_EQ(lines, expected);
+  // What a reader of the list finds, as written.
+  EXPECT_TRUE(lines.contains(QStringLiteral("Schritt 3: Anspruch (Hauptforderung)")));
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "Zeile 4, Nachname: Nachname, ein Titel oder Namenszusatz davor, z. B. Dr. Schreiner oder von Berg.")));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+    return l.startsWith(QStringLiteral("Ort, Datum: Ort und Datum der Unterschrift"));
+  }));
+  EXPECT_EQ(lines.size(), 153 + 7 * 2 + 1);
+
+  const TRun wrong = RunProgram({QStringLiteral("--help-fields"), QStringLiteral("x")});
+  EXPECT_EQ(wrong.Status, 2);
+  EXPECT_TRUE(wrong.Out.isEmpty());
+}
+
 TEST(CommandLine, UnknownOptionGetsTheListAndStatusTwo) {
   // Without a display a started window would fail differently; the list comes before any window.
   const TRun r = RunProgram({QStringLiteral("--pruefen")});
@@ -204,6 +274,7 @@ TEST(CommandLine, ActionOfEachForm) {
       {{"mahnbescheid", "a.kln", "--help"}, TCommandLineAction::Help},
       {{"mahnbescheid", "-h"}, TCommandLineAction::Help},
       {{"mahnbescheid", "--version"}, TCommandLineAction::Version},
+      {{"mahnbescheid", "--help-fields"}, TCommandLineAction::HelpFields},
       {{"mahnbescheid", "--chek", "a.kln"}, TCommandLineAction::Unknown},
       {{"mahnbescheid", "a.kln", "-x"}, TCommandLineAction::Unknown},
       {{"mahnbescheid", "-platformx"}, TCommandLineAction::Unknown},

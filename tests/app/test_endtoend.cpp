@@ -198,8 +198,9 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   SetPrintDevice(&device);
   ClickStep(6);
   const std::size_t asked = dialogs.Messages.size();
-  // The review before printing: catalogue number 19 wants the premises in line 35 and the German
-  // IBAN its account number; the user prints all the same.
+  // The review before printing: catalogue number 19 wants the premises in line 35, the German
+  // IBAN its account number, lines 52/53 a cross and "Ort, Datum" an entry; the claim of 2007 is
+  // long time-barred (a hint). The user prints all the same.
   QStringList findings;
   dialogs.AnswerDialog([&](QDialog& d) {
     auto* review = qobject_cast<TReviewWindow*>(&d);
@@ -210,8 +211,10 @@ TEST_F(EndToEnd, AWholeApplicationFromStartToPrint) {
   });
   QTest::mouseClick(f.ButtonPrint, Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(findings, QStringList({QStringLiteral("HauptAnspruchZeile35PLZOrt"),
-                                   QStringLiteral("ProzessbevollmaechtigterKontoNr")}));
+  EXPECT_EQ(findings, QStringList({QStringLiteral("HauptAnspruchDatumVon1"), QStringLiteral("HauptAnspruchZeile35PLZOrt"),
+                                   QStringLiteral("ProzessbevollmaechtigterKontoNr"),
+                                   QStringLiteral("GegenleistungNichtAbhaengt"),
+                                   QStringLiteral("GegenleistungUnterschrift")}));
   EXPECT_EQ(dialogs.Messages.size(), asked);  // complete: no completeness question
   ASSERT_EQ(PdfPageCount(pdf), 2);
   const std::vector<TPdfWord> words = PdfWords(pdf);

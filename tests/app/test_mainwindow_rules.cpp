@@ -11,6 +11,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -31,6 +34,7 @@
 #include "platform/uPrintDevice.h"
 #include "print/uPrintJob.h"
 #include "rules/uFieldFit.h"
+#include "rules/uValueRules.h"
 #include "platform/uColors.h"
 #include "storage/uDocuments.h"
 #include "storage/uProgramPaths.h"
@@ -413,7 +417,8 @@ TEST_F(MainWindowRulesTest, HelpButtonsLeaveTheFieldBeingTypedIn) {
 // help text), notches over a closed code list scroll the step picture and never change the code.
 TEST_F(MainWindowRulesTest, WheelOverTheHelpThenOverACodeListChangesNoCode) {
   TMainFrame& f = Open();
-  f.resize(1100, 600);
+  // Low enough for the picture to scroll, with the step help and the first box's hint shown.
+  f.resize(1100, 700);
   f.ButtonImageHelpClick();
   f.HTMLView->setHtml(QString(QStringLiteral("<p>Zeile</p>")).repeated(200));
   QApplication::processEvents();
@@ -477,13 +482,133 @@ TEST_F(MainWindowRulesTest, CatalogueChoiceShowsItsHintAndCourtChoiceNamesTheCou
   Pick(EditorAs<TFormularComboBox>(QStringLiteral("HauptAnspruchKatalogNr1")), QStringLiteral("19"));
   EXPECT_EQ(Value(QStringLiteral("HauptAnspruchKatalogNr1")), QStringLiteral("19"));
   EXPECT_TRUE(f.HelpPanels().ContextHelpVisible());
-  EXPECT_TRUE(f.laContextHelp->text().startsWith(QStringLiteral("Ausfüllhilfe zu Katalog Nr. 19:")));
-  // A new step does not carry the hint over.
+  EXPECT_TRUE(f.laContextHelp->text().contains(QStringLiteral("\r\n\r\nAusfüllhilfe zu Katalog Nr. 19:")));
+  // A new step does not carry the hint over: its first box's own hint stands there.
   GoTo(6);
-  EXPECT_FALSE(f.HelpPanels().ContextHelpVisible());
+  EXPECT_FALSE(f.laContextHelp->text().contains(QStringLiteral("Katalog Nr.")));
   Pick(EditorAs<TFormularComboBox>(QStringLiteral("AmtsgerichtPLZOrt")), QStringLiteral("Berlin"));
   EXPECT_EQ(Value(QStringLiteral("AmtsgerichtName")), QStringLiteral("Wedding"));
   EXPECT_TRUE(EditorAs<QLineEdit>(QStringLiteral("AmtsgerichtName"))->isReadOnly());
+}
+
+// Where the user types, the panel under the form says what goes into the box; with a catalogue
+// number chosen, that number's hint follows after a blank line.
+TEST_F(MainWindowRulesTest, ContextHelpShowsTheHintOfTheBoxEnteredAndFollowsTheCatalogueNumber) {
+  TMainFrame& f = Open();
+  // Step 1 opens with the focus in its first box, the date of the application.
+  GoTo(0);
+  const TFormField* date = FieldByName(f.FieldLists(), QStringLiteral("DatumAntrag"));
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), Editor(QStringLiteral("DatumAntrag")));
+  EXPECT_TRUE(f.HelpPanels().ContextHelpVisible());
+  EXPECT_EQ(f.laContextHelp->text(), date->Hint());
+  EXPECT_TRUE(f.laContextHelp->text().contains(QStringLiteral("TT.MM.JJJJ")));
+  // Tab goes on to the salutation: its hint replaces the date's.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), Editor(QStringLiteral("AntragstellerGeschlechtSp1")));
+  EXPECT_TRUE(f.laContextHelp->text().startsWith(QStringLiteral("Anrede als Kennziffer")));
+
+  GoTo(2);
+  auto* catalogue = EditorAs<TFormularComboBox>(QStringLiteral("HauptAnspruchKatalogNr1"));
+  const QString hint = FieldByName(f.FieldLists(), QStringLiteral("HauptAnspruchKatalogNr1"))->Hint();
+  ASSERT_FALSE(hint.isEmpty());
+  Focus(catalogue);
+  EXPECT_EQ(f.laContextHelp->text(), hint);
+  const int shortHeight = f.HelpPanels().panContextHelp()->height();
+  Pick(catalogue, QStringLiteral("19"));
+  const QString with19 = hint + QStringLiteral("\r\n\r\n") + QStringLiteral("Ausfüllhilfe zu Katalog Nr. 19:\r\n") +
+                         CatalogueHint(QStringLiteral("19"));
+  EXPECT_EQ(f.laContextHelp->text(), with19);
+  EXPECT_EQ(catalogue->accessibleDescription(), with19);
+  // The panel grows so that the longer text is read whole.
+  QLabel* label = f.laContextHelp;
+  EXPECT_GE(f.HelpPanels().panContextHelp()->height(), label->heightForWidth(label->width()));
+  EXPECT_GT(f.HelpPanels().panContextHelp()->height(), shortHeight);
+  // A number without a hint of its own: the box's hint alone.
+  Pick(catalogue, QStringLiteral("11"));
+  EXPECT_EQ(f.laContextHelp->text(), hint);
+  EXPECT_EQ(catalogue->accessibleDescription(), hint);
+  EXPECT_EQ(f.HelpPanels().panContextHelp()->height(), THelpPanels::kContextHelpHeight);
+}
+
+// Every box of every step: entering it shows its hint, never an empty white panel, and a screen
+// reader hears the same as the box's description.
+TEST_F(MainWindowRulesTest, EveryBoxEnteredShowsItsHintAndIsDescribedByIt) {
+  TMainFrame& f = Open();
+  int entered = 0;
+  for (int step = 0; step < f.StepCount(); ++step) {
+    GoTo(step);
+    TFormEditorList& editors = f.FormularManager().Editors();
+    for (int i = 0; i < editors.Count(); ++i) {
+      QWidget* editor = editors.Items(i);
+      const TFormField* field = EditorField(editor);
+      ASSERT_NE(field, nullptr);
+      const QString expected = GetContextHelpText(*field);
+      EXPECT_FALSE(expected.isEmpty()) << field->Name().toStdString();
+      EXPECT_EQ(editor->accessibleDescription(), expected) << field->Name().toStdString();
+      // Column 2 waits for a surname in column 1, the court's name for the court: not enterable.
+      if (!editor->isEnabled() || editor->focusPolicy() == Qt::NoFocus) continue;
+      Focus(editor);
+      if (QApplication::focusWidget() != editor && !editor->isAncestorOf(QApplication::focusWidget())) continue;
+      ++entered;
+      EXPECT_TRUE(f.HelpPanels().ContextHelpVisible()) << field->Name().toStdString();
+      EXPECT_EQ(f.laContextHelp->text(), expected) << field->Name().toStdString();
+    }
+  }
+  EXPECT_GT(entered, 120);
+}
+
+// The catalogue list shows each number before its text; typing a number or a word in the open
+// list finds the entry; the document keeps the number.
+TEST_F(MainWindowRulesTest, CatalogueListShowsNumbersAndTypingANumberOrAWordFindsTheEntry) {
+  TMainFrame& f = Open();
+  GoTo(2);
+  auto* catalogue = EditorAs<TFormularComboBox>(QStringLiteral("HauptAnspruchKatalogNr1"));
+  Focus(catalogue);
+  catalogue->showPopup();
+  QApplication::processEvents();
+  ASSERT_TRUE(catalogue->view()->isVisible());
+  ASSERT_EQ(catalogue->count(), 58);
+  for (int row = 1; row < catalogue->count(); ++row)
+    EXPECT_TRUE(catalogue->DisplayTextAt(row).startsWith(catalogue->CodeItems().at(row) + QStringLiteral(" \u2013 ")))
+        << catalogue->DisplayTextAt(row).toStdString();
+  const int row19 = int(catalogue->CodeItems().indexOf(QStringLiteral("19")));
+  EXPECT_EQ(catalogue->DisplayTextAt(row19), QStringLiteral("19 \u2013 Miete für Wohnraum einschl. Nebenkosten"));
+  // The open list is wide enough for its widest text.
+  const QFontMetrics metrics(catalogue->view()->font());
+  int widest = 0;
+  for (int row = 0; row < catalogue->count(); ++row)
+    widest = std::max(widest, metrics.horizontalAdvance(catalogue->DisplayTextAt(row)));
+  EXPECT_LE(widest, catalogue->view()->viewport()->width());
+  catalogue->hidePopup();
+  QApplication::processEvents();
+
+  QTemporaryDir dir;
+  for (const char* typed : {"19", "Wohn"}) {
+    SCOPED_TRACE(typed);
+    Pick(catalogue, QStringLiteral("11"));
+    ASSERT_EQ(Value(QStringLiteral("HauptAnspruchKatalogNr1")), QStringLiteral("11"));
+    catalogue->showPopup();
+    QApplication::processEvents();
+    QTest::keyClicks(catalogue->view(), QString::fromLatin1(typed));
+    EXPECT_EQ(catalogue->view()->currentIndex().row(), row19);
+    QTest::keyClick(catalogue->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(catalogue->ListOpen());
+    EXPECT_EQ(catalogue->currentText(), QStringLiteral("19"));  // the closed box shows the number
+    EXPECT_EQ(Value(QStringLiteral("HauptAnspruchKatalogNr1")), QStringLiteral("19"));
+    EXPECT_TRUE(f.laContextHelp->text().contains(QStringLiteral("Ausfüllhilfe zu Katalog Nr. 19:")));
+    const QString name = dir.filePath(QString::fromLatin1(typed) + QStringLiteral(".kln"));
+    dialogs.AnswerFile(name);
+    f.smSpeichernUnter->trigger();
+    QApplication::processEvents();
+    QFile saved(name);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(saved.readAll());
+    EXPECT_TRUE(text.split(QRegularExpression(QStringLiteral("\r?\n"))).contains(QStringLiteral("HauptAnspruchKatalogNr1=19")))
+        << text.toStdString();
+  }
 }
 
 TEST_F(MainWindowRulesTest, PrintCommandsReachThePrintJobAndThePositionDialog) {

@@ -3,7 +3,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+
+#include "TestSupport.h"
 #include "definition/WizardSteps.h"
+#include "rules/uValueRules.h"
+#include "storage/uFileHelpers.h"
 #include "storage/uWin1252.h"
 
 namespace {
@@ -118,6 +123,54 @@ TEST(Definition, StyleOtherThanBoldOrItalicIsRegular) {
   EXPECT_TRUE(lists[0].Fields(0)->Font().bold());
   EXPECT_FALSE(lists[0].Fields(1)->Font().bold());
   EXPECT_FALSE(lists[0].Fields(1)->Font().italic());
+}
+
+TEST(Definition, HintIsOptionalAndKeptOnTheField) {
+  // Wrapped over lines as an editor leaves it; one character Windows-1252 cannot hold.
+  const QString hint = QStringLiteral("<hint>\n      Betrag mit Komma,\n      z. B. 12,50 \u2713 \u20AC.\n    </hint>");
+  auto def = TWizardDefinition::Parse(
+      Doc(Step(Field(QStringLiteral("A"), QStringLiteral("Edit"), kValidation + hint) +
+               Field(QStringLiteral("B"), QStringLiteral("Checkbox"), QStringLiteral("<hint/>")) +
+               Field(QStringLiteral("C"), QStringLiteral("Button"), QStringLiteral("<hint>Nur so.</hint>")) +
+               Field(QStringLiteral("D"), QStringLiteral("Combobox")))),
+      QStringLiteral("t.xml"));
+  const TXMLFieldsType views = def->WizardDefinition().Items(0).Fields();
+  EXPECT_EQ(views.Items(0).Hint(), QStringLiteral("Betrag mit Komma, z. B. 12,50 ? \u20AC."));
+  EXPECT_EQ(views.Items(3).Hint(), QString());
+  TFieldLists lists;
+  BuildFieldLists(*def, lists);
+  ASSERT_EQ(lists[0].Count(), 4);
+  EXPECT_EQ(lists[0].Fields(0)->Hint(), QStringLiteral("Betrag mit Komma, z. B. 12,50 ? \u20AC."));
+  EXPECT_EQ(lists[0].Fields(1)->Hint(), QString());
+  EXPECT_EQ(lists[0].Fields(2)->Hint(), QStringLiteral("Nur so."));
+  EXPECT_EQ(lists[0].Fields(3)->Hint(), QString());
+}
+
+// A definition of our own form from before the hints, or a foreign one without any: it loads as
+// before, and the context help is what the rules alone say.
+TEST(Definition, TheShippedFormWithoutAnyHintLoads) {
+  QString text = QString::fromUtf8(LoadFileToString(DefinitionFileName(SourceRuntimeFolder())));
+  const int hints = int(text.count(QStringLiteral("<hint>")));
+  EXPECT_EQ(hints, 153);
+  text.remove(QRegularExpression(QStringLiteral("\\s*<hint>[^<]*</hint>")));
+  ASSERT_FALSE(text.contains(QStringLiteral("hint>")));
+  TFieldLists lists = Build(text.toUtf8());
+  TFieldLists shipped;
+  BuildFieldLists(*TWizardDefinition::Load(DefinitionFileName(SourceRuntimeFolder())), shipped);
+  ASSERT_EQ(lists.size(), shipped.size());
+  for (std::size_t s = 0; s < lists.size(); ++s) {
+    ASSERT_EQ(lists[s].Count(), shipped[s].Count());
+    for (int i = 0; i < lists[s].Count(); ++i) {
+      EXPECT_EQ(lists[s].Fields(i)->Name(), shipped[s].Fields(i)->Name());
+      EXPECT_TRUE(lists[s].Fields(i)->Hint().isEmpty());
+      EXPECT_FALSE(shipped[s].Fields(i)->Hint().isEmpty());
+    }
+  }
+  TFormField* signature = FieldByName(lists, QStringLiteral("GegenleistungUnterschrift"));
+  ASSERT_NE(signature, nullptr);
+  EXPECT_EQ(GetContextHelpText(*signature),
+            QStringLiteral("Vergessen Sie nicht das Formular vor dem Absenden zu unterschreiben."));
+  EXPECT_EQ(GetContextHelpText(*FieldByName(lists, QStringLiteral("AntragstellerNachnameSp1"))), QString());
 }
 
 struct BadDefinition {

@@ -175,6 +175,35 @@ TEST(FormularComboBox, TypingInTheOpenListSearchesTheShownTexts) {
   EXPECT_EQ(combo->currentText(), "3");
 }
 
+// Texts that begin with their number, as the claim catalogue's: keys typed together find the entry
+// of that number (not the first whose number begins with the same digit), words find an entry
+// with a word that begins with them, in list order. Each opening of the list starts afresh.
+TEST(FormularComboBox, TypingANumberOrAWordInTheOpenListFindsTheEntry) {
+  TWindow win;
+  auto* combo = new TFormularComboBox(&win.w);
+  combo->setGeometry(10, 10, 60, 24);
+  combo->show();
+  const QStringList codes{QString(), "1", "10", "11", "7", "70", "19", "90"};
+  const QStringList texts{QString(),        "1 – Anzeigen", "10 – Hotelkosten", "11 – Kaufvertrag",
+                          "7 – Geschäftsbesorgungen", "70 – Kindertagesstättenbeitrag",
+                          "19 – Miete für Wohnraum", "90 – Wohngeld/Hausgeld"};
+  combo->SetLists(0, StringsToCommaText(texts), StringsToCommaText(codes));
+  combo->setFocus();
+  struct TRow {
+    const char* Typed;
+    const char* Code;
+  };
+  for (const TRow& r : {TRow{"1", "1"}, TRow{"11", "11"}, TRow{"7", "7"}, TRow{"70", "70"}, TRow{"19", "19"},
+                        TRow{"Wohn", "19"}, TRow{"wohng", "90"}, TRow{"Haus", "90"}, TRow{"K", "11"}, TRow{"Kinder", "70"}}) {
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClicks(combo->view(), QString::fromUtf8(r.Typed));
+    EXPECT_EQ(combo->CodeItems().value(combo->view()->currentIndex().row()), QString::fromLatin1(r.Code)) << r.Typed;
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+}
+
 TEST(FormularComboBox, RepeatedCodesSelectTheFirstPair) {
   TFormularComboBox combo;
   combo.SetLists(0, "\"a\",\"b\",\"c\"", "1,1,2");

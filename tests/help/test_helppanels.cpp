@@ -187,6 +187,41 @@ TEST_F(HelpPanelsTest, ShowContextHelpWhenShownChangesNothing) {
   EXPECT_EQ(panels_->laContextHelp()->text(), QStringLiteral("zweiter Hinweis"));
 }
 
+// The hint of the box being edited: a short one in the usual height, a long one in a panel that
+// shows it whole (up to a third of the pane), none at all hides the panel rather than leaving it
+// empty and white.
+TEST_F(HelpPanelsTest, FieldHintFitsItsTextAndNoHintHidesThePanel) {
+  Build();
+  panels_->ButtonImageHelpClick();
+  panels_->ShowFieldHint(QStringLiteral("Postleitzahl mit fünf Ziffern, z. B. 34117."));
+  EXPECT_EQ(Names(), (QStringList{"form", "separator", "context", "splitter", "help"}));
+  EXPECT_EQ(panels_->panContextHelp()->height(), THelpPanels::kContextHelpHeight);
+
+  QLabel* label = panels_->laContextHelp();
+  const QString sentence = QStringLiteral("Tragen Sie bitte die Postleitzahl und den Ort der Wohnung ein. ");
+  panels_->ShowFieldHint(sentence.repeated(6) + QStringLiteral("\r\n\r\nAusfüllhilfe zu Katalog Nr. 19:\r\n") +
+                         sentence);
+  Settle();
+  const int grown = panels_->panContextHelp()->height();
+  EXPECT_GT(grown, THelpPanels::kContextHelpHeight);
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));  // nothing cut off
+  EXPECT_EQ(Names(), (QStringList{"form", "separator", "context", "splitter", "help"}));
+  // A flood of text stops at a third of the pane above the splitter.
+  panels_->ShowFieldHint(sentence.repeated(200));
+  Settle();
+  EXPECT_LE(panels_->panContextHelp()->height(), std::max(THelpPanels::kContextHelpHeight,
+                                                          panels_->panContextHelp()->parentWidget()->height() / 3));
+  // Back to a short hint: back to the usual height.
+  panels_->ShowFieldHint(QStringLiteral("Ort ohne Postleitzahl, z. B. Kassel."));
+  Settle();
+  EXPECT_EQ(panels_->panContextHelp()->height(), THelpPanels::kContextHelpHeight);
+  // A box without a hint: no empty panel.
+  panels_->ShowFieldHint(QString());
+  EXPECT_FALSE(panels_->ContextHelpVisible());
+  EXPECT_EQ(Names(), (QStringList{"form", "splitter", "help"}));
+  EXPECT_TRUE(label->text().isEmpty());
+}
+
 TEST_F(HelpPanelsTest, TogglingTwiceRestoresStateAndCheckMark) {
   Build();
   for (bool startOpen : {false, true}) {

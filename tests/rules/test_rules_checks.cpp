@@ -261,6 +261,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "Vergessen Sie nicht das Formular vor dem Absenden zu unterschreiben."},
         THelpRow{"AntragstellerNachnameSp1", K::Edit, "61", ""}));
 
+// The box's own hint comes first; the rule's hint follows after a blank line.
+TEST(ContextHelp, TheFieldsHintThenTheRulesHint) {
+  struct TRow {
+    const char* Field;
+    K Kind;
+    const char* Value;
+    const char* Hint;
+    const char* Expected;
+  };
+  const TRow rows[] = {
+      {"AntragstellerNachnameSp1", K::Edit, "", "Nachname, z. B. Schreiner.", "Nachname, z. B. Schreiner."},
+      {"HauptAnspruchKatalogNr2", K::Combobox, "11", "Katalognummer.", "Katalognummer."},
+      {"HauptAnspruchKatalogNr2", K::Combobox, "61", "Katalognummer.",
+       "Katalognummer.\r\n\r\nAusfüllhilfe zu Katalog Nr. 61:\r\nTragen Sie die Art der Wahlleistung in Zeile 32-34 "
+       "in die 3. Spalte ein."},
+      {"GegenleistungAbhaengt", K::Checkbox, "", "Kreuz, wenn erbracht.",
+       "Kreuz, wenn erbracht.\r\n\r\nVergessen Sie nicht das Formular vor dem Absenden zu unterschreiben."},
+  };
+  for (const TRow& r : rows) {
+    TFormFieldList l;
+    TFormField* f = AddField(l, QString::fromUtf8(r.Field), r.Kind, QString::fromUtf8(r.Value));
+    f->SetHint(QString::fromUtf8(r.Hint));
+    EXPECT_EQ(GetContextHelpText(*f), QString::fromUtf8(r.Expected)) << r.Field << " " << r.Value;
+  }
+}
+
 TEST(ContextHelp, FourteenCatalogueNumbersHaveHints) {
   int withHint = 0;
   for (const QString& code : ClaimCatalogueList().Codes) withHint += CatalogueHint(code).isEmpty() ? 0 : 1;

@@ -123,9 +123,9 @@ TEST(PrepareStepEditors, FixedListsDateDefaultAndStoredCodes) {
   TShownStep claims(lists, 2);
   claims.Prepare();
   TFormularComboBox* cat = claims.Combo("HauptAnspruchKatalogNr1");
-  EXPECT_EQ(cat->DropDownFixedWidth(), 415);
+  EXPECT_EQ(cat->DropDownFixedWidth(), 0);
   EXPECT_EQ(cat->currentIndex(), 3);
-  EXPECT_EQ(cat->DisplayTextAt(3), QStringLiteral("Beiträge zur privaten Pflegeversicherung"));
+  EXPECT_EQ(cat->DisplayTextAt(3), QStringLiteral("95 \u2013 Beiträge zur privaten Pflegeversicherung"));
   TFormularComboBox* bis = claims.Combo("HauptAnspruchDatumBis1");
   EXPECT_EQ(bis->CodeItems(), (QStringList{QString(), QStringLiteral("Rest"), QStringLiteral("Teil")}));
   EXPECT_EQ(bis->currentText(), QStringLiteral("Rest"));

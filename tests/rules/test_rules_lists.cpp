@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         TPairRow{"Court", 17, "53878 Euskirchen", "  - Aachen, Bonn, Köln"},
         TPairRow{"Court", 20, "39418 Staßfurt", "Sachsen-Anhalt"},
         TPairRow{"Court", 23, "24821 Schleswig", "Schleswig-Holstein"},
-        TPairRow{"Catalogue", 0, "", ""}, TPairRow{"Catalogue", 1, "1", "Anzeigen in Zeitungen u. a."},
-        TPairRow{"Catalogue", 3, "95", "Beiträge zur privaten Pflegeversicherung"},
-        TPairRow{"Catalogue", 16, "77", "Krankentransportkosten "},
-        TPairRow{"Catalogue", 29, "75", "Reisevertag"},
-        TPairRow{"Catalogue", 52, "61", "Wahlleistungen bei stationärer Behandlung "},
-        TPairRow{"Catalogue", 57, "46", "Zinsrückstände/Verzugszinsen"}, TPairRow{"RestPart", 1, "Rest", "Rest"},
+        TPairRow{"Catalogue", 0, "", ""}, TPairRow{"Catalogue", 1, "1", "1 – Anzeigen in Zeitungen u. a."},
+        TPairRow{"Catalogue", 3, "95", "95 – Beiträge zur privaten Pflegeversicherung"},
+        TPairRow{"Catalogue", 16, "77", "77 – Krankentransportkosten "},
+        TPairRow{"Catalogue", 29, "75", "75 – Reisevertag"},
+        TPairRow{"Catalogue", 52, "61", "61 – Wahlleistungen bei stationärer Behandlung "},
+        TPairRow{"Catalogue", 57, "46", "46 – Zinsrückstände/Verzugszinsen"}, TPairRow{"RestPart", 1, "Rest", "Rest"},
         TPairRow{"RestPart", 2, "Teil", "Teil"}));
 
 struct TLengthRow {
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, CodeListShape,
                          ::testing::Values(TLengthRow{"Salutation", 3, 50}, TLengthRow{"CompanyType", 3, 120},
                                            TLengthRow{"InterestPeriod", 4, 50}, TLengthRow{"ContestedCourt", 6, 160},
                                            TLengthRow{"RepresentativeType", 4, 180}, TLengthRow{"Court", 24, 500},
-                                           TLengthRow{"Catalogue", 58, 415}, TLengthRow{"RestPart", 3, 50}));
+                                           TLengthRow{"Catalogue", 58, 0}, TLengthRow{"RestPart", 3, 50}));
 
 TEST(CodeLists, CatalogueNumbersAreUniqueAndFiveTextsEndInABlank) {
   const TChoiceList& l = ClaimCatalogueList();
