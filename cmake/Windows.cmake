@@ -40,6 +40,9 @@ add_custom_target(windows_deploy ALL
   ${KALNO_DEPLOY_COMMANDS}
   COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/translations"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/qt6/translations/qtbase_de.qm "${CMAKE_BINARY_DIR}/translations/"
+  # The test programs beside their own folder's copy, as the program has it.
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/tests/translations"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/qt6/translations/qtbase_de.qm "${CMAKE_BINARY_DIR}/tests/translations/"
   COMMENT "Putting Qt's DLLs, plugins and German texts and mingw's runtime beside mahnbescheid.exe"
   VERBATIM)
 add_dependencies(mahnbescheid windows_deploy)

@@ -36,8 +36,8 @@ expect "$root|InstallDir|REG_SZ|${dir//\//\\}"
 # No value under a key named after an empty path component, no value of another type.
 if grep -E '\\\\|Mahnbescheid\\$' <(cut -d'|' -f1 "$work/values"); then echo "an empty key name"; fail=1; fi
 if cut -d'|' -f3 "$work/values" | grep -vxq REG_SZ; then echo "a value that is no text"; fail=1; fi
-# The registry, not a file: nothing in the user's configuration folder on either side (wine-run
-# keeps Wine's own menu builder from writing there too).
-if [ -e "$HOME/.config" ]; then echo "written under ~/.config:"; find "$HOME/.config"; fail=1; fi
+# The registry, not a file: no settings in the user's configuration folder on either side (Wine
+# itself makes an empty ~/.config/menus there when a prefix starts; that is no settings file).
+if [ -n "$(find "$HOME/.config" -type f 2>/dev/null)" ]; then echo "written under ~/.config:"; find "$HOME/.config" -type f; fail=1; fi
 if find "$work/prefix/drive_c/users" -iname '*Mahnbescheid*' | grep .; then echo "a settings file in the prefix"; fail=1; fi
 exit $fail
