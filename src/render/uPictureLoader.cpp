@@ -144,3 +144,9 @@ void ReadStepPictureAhead(const QString& fileName) {
   a.FileName = fileName;
   a.Result = std::async(std::launch::async, [fileName] { return ReadStepPicture(fileName, true); });
 }
+
+void WaitForStepPictureAhead() {
+  TAhead& a = Ahead();
+  std::lock_guard<std::mutex> guard(a.Lock);
+  if (a.Result.valid()) a.Result.wait();
+}

@@ -37,3 +37,6 @@ TStepPicture CheckStepPicture(const QString& fileName, QByteArray* jpeg);
 // which is the same as reading it then. One picture at a time; later calls do nothing until it
 // has been taken.
 void ReadStepPictureAhead(const QString& fileName);
+// Returns once the picture read ahead, if any, is decoded (it stays there for the load); for
+// tests that change the file afterwards.
+void WaitForStepPictureAhead();

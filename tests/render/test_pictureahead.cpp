@@ -71,12 +71,14 @@ TEST(StepPictureAhead, AnotherPictureIsReadAsUsualAndTheOneAheadWaitsForItsTurn)
   EXPECT_EQ(LoadStepPicture(second).Size, QSize(32, 24));
   // The file changes after it was read ahead: the picture is the one read ahead, once; then the
   // file as it is now.
+  WaitForStepPictureAhead();
   Write(dir, "Step1.jpg", Jpeg(10, 10));
   EXPECT_EQ(LoadStepPicture(first).Picture.size(), QSize(64, 48));
   EXPECT_EQ(LoadStepPicture(first).Picture.size(), QSize(10, 10));
   // A check never takes the picture read ahead, and leaves it for the load.
   Write(dir, "Step1.jpg", Jpeg(20, 20));
   ReadStepPictureAhead(first);
+  WaitForStepPictureAhead();
   EXPECT_TRUE(CheckStepPicture(first, nullptr).Picture.isNull());
   EXPECT_EQ(LoadStepPicture(first).Picture.size(), QSize(20, 20));
 }
