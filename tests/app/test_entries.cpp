@@ -313,8 +313,12 @@ TEST_F(EntriesTest, ARefusedDateStopsPrintingButNeverSaving) {
     } else {
       EXPECT_TRUE(Warnings().isEmpty());
     }
-    if (!c.File.isEmpty()) EXPECT_EQ(Saved(c.File, name), QStringLiteral("31.02.26"));
-    if (QString(c.Name) != "F9") EXPECT_EQ(FocusedField(), name);
+    if (!c.File.isEmpty()) {
+      EXPECT_EQ(Saved(c.File, name), QStringLiteral("31.02.26"));
+    }
+    if (QString(c.Name) != "F9") {
+      EXPECT_EQ(FocusedField(), name);
+    }
     EXPECT_EQ(Value(name), QStringLiteral("31.02.26"));
   }
   // The review was shown and lists the date.
@@ -511,7 +515,7 @@ TEST_F(EntriesTest, OverLongInputIsRefusedVisiblyAndAmountsDropTheirThousandsDot
 
 // A whole IBAN fills line 49's boxes; Return after a box that moved on by itself skips nothing.
 TEST_F(EntriesTest, APastedIbanFillsEveryBoxOfItsLine) {
-  TMainFrame& f = Open();
+  Open();
   const QString iban = QStringLiteral("ProzessbevollmaechtigterIBAN"), blz = QStringLiteral("ProzessbevollmaechtigterBLZ"),
                 konto = QStringLiteral("ProzessbevollmaechtigterKontoNr"),
                 ext = QStringLiteral("ProzessbevollmaechtigterKontoNrExt"), bic = QStringLiteral("ProzessbevollmaechtigterBIC");

@@ -182,7 +182,7 @@ TEST(FieldHints, EveryDateBoxNamesItsFormAndItsExampleIsTaken) {
       QDate date;
       ASSERT_TRUE(ParseGermanDate(example, kToday, &date));
       // The claim-period check leaves it as it is: it is already in the box's form.
-      const TDateCheck check = CheckDateEntry(name, example, kToday);
+      const TDateCheck check = CheckDateEntry(name, example, kToday, int(field.MaxLength()));
       EXPECT_TRUE(check.Accept);
       if (check.Rewrite) EXPECT_EQ(check.NewText, example);
       EXPECT_EQ(FindingsOn({{name, example}}, {name}), "");
