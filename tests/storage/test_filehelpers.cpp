@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QTemporaryDir>
@@ -51,7 +52,9 @@ TEST(LoadFileToString, MissingFileFailsWithItsName) {
     LoadFileToString(QStringLiteral("/nonexistent/WizardSteps.xml"));
     FAIL() << "no error";
   } catch (const EKalnoError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("/nonexistent/WizardSteps.xml")));
+    // In the platform's spelling: backslashes on Windows.
+    EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(QStringLiteral("/nonexistent/WizardSteps.xml"))))
+        << e.Message().toStdString();
   }
 }
 

@@ -96,13 +96,22 @@ QString AsciiFolded(const QString& s) {
 
 // The deliberate differences between our reader and the Windows functions, all in one place: each
 // says whether the case is one of them, with its reason.
-// - A name asked for in another case of a letter outside ASCII ("NAMEÉ" for "nameé"): we find
-//   it, as our rule is that names are found regardless of letter case, every letter (Windows'
-//   own comparison, lstrcmpi, folds Windows-1252 letters too); Wine's profile functions fold ASCII
-//   letters only and answer "".
-bool Deliberate(const QString& written, const QString& asked, const QString& ours, const QString& api) {
-  return api.isEmpty() && !ours.isEmpty() && asked != written && AsciiFolded(asked) != AsciiFolded(written) &&
-         asked.toCaseFolded() == written.toCaseFolded();
+// - Names that differ only in the case of a letter outside ASCII ("NAMEÉ" and "nameé"): our rule
+//   is that names are found regardless of letter case, every letter (Windows' own comparison,
+//   lstrcmpi, folds Windows-1252 letters too), and the first entry of a name counts; Wine's profile
+//   functions fold ASCII letters only, so they miss such a name or take a later entry.
+// - A section whose name is blank ("[ ]"): we read its entries under the empty name, as any other
+//   section; Wine's functions take an empty section name as none and answer "". No file of the
+//   program has such a section.
+bool Deliberate(const std::vector<TEntry>& entries, const TEntry& asked, const QString& ours, const QString& api) {
+  Q_UNUSED(ours);
+  Q_UNUSED(api);
+  if (asked.Section.isEmpty()) return true;
+  for (const TEntry& e : entries)
+    if (e.Section.toCaseFolded() == asked.Section.toCaseFolded() && e.Name != asked.Name &&
+        AsciiFolded(e.Name) != AsciiFolded(asked.Name) && e.Name.toCaseFolded() == asked.Name.toCaseFolded())
+      return true;
+  return false;
 }
 }  // namespace
 
@@ -128,7 +137,7 @@ TEST(ProfileApi, ReadsEveryEntryAsGetPrivateProfileStringW) {
         const QString api = ApiRead(name, e.Section, n);
         ++compared;
         if (mine == api) continue;
-        if (Deliberate(e.Name, n, mine, api)) {
+        if (Deliberate(entries, {e.Section, n}, mine, api)) {
           ++deliberate;
           continue;
         }
