@@ -134,6 +134,21 @@ int RunWithoutWindow(int argc, char** argv, TCommandLineAction action) {
   return rc;
 }
 
+namespace {
+// The runtime folder's definition and its field lists; false, with the reason on `err`, when it
+// cannot be read.
+bool LoadShippedForm(std::unique_ptr<TWizardDefinition>& definition, TFieldLists& lists, QTextStream& err) {
+  try {
+    definition = TWizardDefinition::Load(DefinitionFileName(RuntimeFolder()));
+    BuildFieldLists(*definition, lists);
+    return true;
+  } catch (const EKalnoError& e) {
+    err << e.Message() << '\n';
+    return false;
+  }
+}
+}  // namespace
+
 int CheckCommand(const QStringList& documents, QTextStream& out, QTextStream& err) {
   if (documents.isEmpty()) {
     err << QStringLiteral("Bitte nennen Sie mindestens ein Dokument.\n\n") << CommandLineHelp();
@@ -141,13 +156,7 @@ int CheckCommand(const QStringList& documents, QTextStream& out, QTextStream& er
   }
   std::unique_ptr<TWizardDefinition> definition;
   TFieldLists lists;
-  try {
-    definition = TWizardDefinition::Load(DefinitionFileName(RuntimeFolder()));
-    BuildFieldLists(*definition, lists);
-  } catch (const EKalnoError& e) {
-    err << e.Message() << '\n';
-    return 3;
-  }
+  if (!LoadShippedForm(definition, lists, err)) return 3;
   const TFormPlaces places = TFormPlaces::FromDefinition(*definition);
   const QDate today = Clock().Today();
   const bool several = documents.size() > 1;
@@ -179,13 +188,7 @@ int HelpFieldsCommand(const QStringList& arguments, QTextStream& out, QTextStrea
   }
   std::unique_ptr<TWizardDefinition> definition;
   TFieldLists lists;
-  try {
-    definition = TWizardDefinition::Load(DefinitionFileName(RuntimeFolder()));
-    BuildFieldLists(*definition, lists);
-  } catch (const EKalnoError& e) {
-    err << e.Message() << '\n';
-    return 3;
-  }
+  if (!LoadShippedForm(definition, lists, err)) return 3;
   for (int step = 0; step < int(lists.size()); ++step) {
     // The step button's text names the step ("Schritt 3: Anspruch (Hauptforderung)").
     QString heading = definition->NavigationText(step).simplified();
