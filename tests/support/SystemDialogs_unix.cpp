@@ -1,0 +1,3 @@
+#include "TestSupport.h"
+
+bool ReadAndCancelSystemDialog(TSystemDialog*) { return false; }
