@@ -48,6 +48,19 @@ function(kalno_windows_tests)
                    "${KALNO_LINUX_PROGRAM}" "${CMAKE_SOURCE_DIR}/data/Mahnbescheid Runtime/examples/Beispiel.kln")
   set_tests_properties(test_registry_win_reg_query test_printpdf_wine_vs_linux PROPERTIES TIMEOUT 300)
 
+  # Windows draws its printer and file dialogs itself, in the language of Windows: they are read
+  # once more on a German Windows. Wine takes its language from the run's Unix locale, made here
+  # into the build folder (localedef from Debian's `locales`).
+  set(locales "${CMAKE_BINARY_DIR}/locale")
+  add_custom_command(OUTPUT "${locales}/de_DE.UTF-8/LC_CTYPE"
+                     # localedef ends with 1 for mere warnings; the made locale counts.
+                     COMMAND sh -c "localedef -i de_DE -f UTF-8 \"$1\" || test -f \"$1/LC_CTYPE\"" sh "${locales}/de_DE.UTF-8"
+                     VERBATIM)
+  add_custom_target(kalno_test_locale ALL DEPENDS "${locales}/de_DE.UTF-8/LC_CTYPE")
+  add_test(NAME test_germandialogs_de COMMAND test_germandialogs)
+  set_tests_properties(test_germandialogs_de PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "${KALNO_TEST_ENV};QT_QPA_PLATFORM=windows;LOCPATH=${locales};LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;GTEST_FILTER=-GermanDialogs.TheDesktopIsNotGermanButQtSpeaksGerman")
+
   include(${CMAKE_SOURCE_DIR}/cmake/WindowsSetupTests.cmake)
   kalno_windows_setup_tests("${wine_run}" "${state}" "${qt}" "${dir}")
 

@@ -130,6 +130,9 @@ struct TSystemDialog {
 // The system dialog this program shows now, cancelled once read (as its Cancel button does);
 // false while there is none (never on Linux, where Qt draws every dialog).
 bool ReadAndCancelSystemDialog(TSystemDialog* dialog);
+// The system's file dialog shown now, read, and answered as a user does: `fileName` typed into its
+// name field and the Open or Save button pressed. False while there is none.
+bool AnswerSystemFileDialog(const QString& fileName, TSystemDialog* dialog);
 
 // Settings as a user or an administrator writes them by hand, given as the lines of an INI file.
 // On Linux that file itself, as an editor saves it; on Windows the registry values regedit makes of
