@@ -15,8 +15,13 @@ set(KALNO_LINUX_ONLY_TESTS
   # The settings file made unreadable with POSIX permission bits and setuid tricks: on Windows the
   # store is the registry, which has no such file (test_registry_win and its `reg query` check).
   test_settingsfailures
-  # A private cupsd with a cups-pdf queue started by the test (Linux sockets and processes).
-  test_printcups)
+  # A private cupsd with a cups-pdf queue started by the test (Linux sockets and processes); its
+  # Windows counterpart is test_printspooler_wine, Wine's spooler printing into that cupsd.
+  test_printcups
+  # What an Orca user hears, over the Linux desktop's accessibility bus (AT-SPI). Windows screen
+  # readers ask UI Automation instead, which Qt's windows plugin serves from the same accessible
+  # interfaces; those interfaces are checked here by test_accessibility.
+  test_atspi)
 
 # The Linux program whose --print-pdf the Windows one is compared with.
 set(KALNO_LINUX_PROGRAM "${CMAKE_SOURCE_DIR}/build-asan/mahnbescheid" CACHE FILEPATH
