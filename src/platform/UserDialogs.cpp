@@ -106,6 +106,9 @@ bool TQtUserDialogs::PrintDialog(QPrinter& printer, int pageCount) {
     dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 1);
     dlg.setMinMax(1, pageCount);
+    // Windows' dialog shows "to 1" for a range never set; both fields then read the whole form.
+    // What is printed follows the range only when the user picks "Seiten".
+    if (printer.printRange() != QPrinter::PageRange) dlg.setFromTo(1, pageCount);
     // For CUPS printers Qt shows its range fields even without the option (the server would pick the
     // pages); with a single page there is nothing to pick.
     if (pageCount == 1)

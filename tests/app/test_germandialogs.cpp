@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -81,6 +82,7 @@ QWidget* ModalDialog();
 struct TSeen {
   QString Title;
   QStringList Captions;
+  QStringList Numbers;  // a Qt dialog's number fields, as "name=value"
   bool System = false;
   std::string All() const { return (Title + QLatin1Char('|') + Captions.join(QLatin1Char('|'))).toStdString(); }
 };
@@ -98,6 +100,8 @@ std::unique_ptr<QTimer> ReadAndCancelNextDialog(TSeen* seen) {
     if (!w || !w->isVisible() || w->findChildren<QAbstractButton*>().isEmpty()) return false;
     seen->Title = w->windowTitle();
     seen->Captions = Captions(w);
+    for (QSpinBox* box : w->findChildren<QSpinBox*>())  // also those under "Optionen >>"
+      seen->Numbers << box->objectName() + QLatin1Char('=') + box->text();
     static_cast<QDialog*>(w)->reject();
     return true;
   });
@@ -166,6 +170,18 @@ TEST_F(GermanDialogs, PrinterDialogIsGerman) {
   EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Abbrechen"))) << seen.All();
   EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Print")));
   EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Cancel")));
+}
+
+TEST_F(GermanDialogs, PrinterDialogsPageRangeReadsBothPagesOfTheForm) {
+  TSeen seen;
+  auto poll = ReadAndCancelNextDialog(&seen);
+  QPrinter printer;
+  EXPECT_FALSE(Dialogs().PrintDialog(printer, 2));
+  if (seen.System || seen.Title.isEmpty()) GTEST_SKIP() << "no dialog drawn by Qt: " << seen.All();
+  EXPECT_TRUE(seen.Numbers.contains(QStringLiteral("from=1"))) << seen.Numbers.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(seen.Numbers.contains(QStringLiteral("to=2"))) << seen.Numbers.join(QLatin1Char('|')).toStdString();
+  // Cancelled: the printer is left as it was, without a range of pages.
+  EXPECT_NE(printer.printRange(), QPrinter::PageRange);
 }
 
 TEST_F(GermanDialogs, EditorContextMenuIsGerman) {
