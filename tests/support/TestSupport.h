@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/UserDialogs.h"
@@ -35,6 +36,11 @@ struct THostToolRun {
 };
 constexpr int kHostToolDeadlineMs = 120000;
 THostToolRun RunHostTool(const QString& tool, const QStringList& arguments);
+
+class QSettings;
+// The settings a child process of the program writes when started with HOME and XDG_CONFIG_HOME
+// below `home`: its settings file there on Linux, the registry of the current user on Windows.
+std::unique_ptr<QSettings> ChildProgramSettings(const QString& home);
 
 class QWidget;
 class QPoint;
