@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "PrinterDialogOffer.h"
 #include "TestSupport.h"
 #include "fields/uFormFields.h"
 #include "platform/UserDialogs.h"
@@ -96,30 +97,3 @@ inline QSizeF PdfPageSizePt(const QString& pdf, int page = 1) {
   return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
-// What Qt's own printer dialog offers for a form of `pageCount` pages on `printer`: it is opened
-// through the program's dialogs, looked at and cancelled.
-struct TDialogOffer {
-  bool Seen = false;
-  bool RangeOffered = false;  // "Pages from ... to" or CUPS's "Pages" field can be chosen
-  int MaxPage = 0;
-  bool SelectionOffered = true;
-};
-
-inline TDialogOffer OfferOfThePrinterDialog(QPrinter& printer, int pageCount) {
-  TDialogOffer offer;
-  TQtUserDialogs dialogs;
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    if (!dlg) return;
-    offer.Seen = true;
-    for (const char* name : {"printRange", "pagesRadioButton"})
-      if (auto* radio = dlg->findChild<QWidget*>(QLatin1String(name)))
-        offer.RangeOffered = offer.RangeOffered || radio->isEnabled();
-    if (auto* to = dlg->findChild<QSpinBox*>(QStringLiteral("to"))) offer.MaxPage = to->maximum();
-    offer.SelectionOffered = dlg->testOption(QAbstractPrintDialog::PrintSelection) ||
-                             dlg->testOption(QAbstractPrintDialog::PrintCurrentPage);
-    dlg->reject();
-  });
-  if (dialogs.PrintDialog(printer, pageCount)) offer.Seen = false;  // accepted: not the dialog looked at
-  return offer;
-}
