@@ -15,8 +15,13 @@ set(KALNO_LINUX_ONLY_TESTS
   # The settings file made unreadable with POSIX permission bits and setuid tricks: on Windows the
   # store is the registry, which has no such file (test_registry_win and its `reg query` check).
   test_settingsfailures
-  # A private cupsd with a cups-pdf queue started by the test (Linux sockets and processes).
-  test_printcups)
+  # A private cupsd with a cups-pdf queue started by the test (Linux sockets and processes); its
+  # Windows counterpart is test_printspooler_wine, Wine's spooler printing into that cupsd.
+  test_printcups
+  # What an Orca user hears, over the Linux desktop's accessibility bus (AT-SPI). Windows screen
+  # readers ask UI Automation instead, which Qt's windows plugin serves from the same accessible
+  # interfaces; those interfaces are checked here by test_accessibility.
+  test_atspi)
 
 # The Linux program whose --print-pdf the Windows one is compared with.
 set(KALNO_LINUX_PROGRAM "${CMAKE_SOURCE_DIR}/build-asan/mahnbescheid" CACHE FILEPATH
@@ -47,6 +52,19 @@ function(kalno_windows_tests)
            COMMAND bash "${dir}/check_printpdf.sh" "${wine_run}" "${state}" "${qt}" $<TARGET_FILE:mahnbescheid>
                    "${KALNO_LINUX_PROGRAM}" "${CMAKE_SOURCE_DIR}/data/Mahnbescheid Runtime/examples/Beispiel.kln")
   set_tests_properties(test_registry_win_reg_query test_printpdf_wine_vs_linux PROPERTIES TIMEOUT 300)
+
+  # Windows draws its printer and file dialogs itself, in the language of Windows: they are read
+  # once more on a German Windows. Wine takes its language from the run's Unix locale, made here
+  # into the build folder (localedef from Debian's `locales`).
+  set(locales "${CMAKE_BINARY_DIR}/locale")
+  add_custom_command(OUTPUT "${locales}/de_DE.UTF-8/LC_CTYPE"
+                     # localedef ends with 1 for mere warnings; the made locale counts.
+                     COMMAND sh -c "localedef -i de_DE -f UTF-8 \"$1\" || test -f \"$1/LC_CTYPE\"" sh "${locales}/de_DE.UTF-8"
+                     VERBATIM)
+  add_custom_target(kalno_test_locale ALL DEPENDS "${locales}/de_DE.UTF-8/LC_CTYPE")
+  add_test(NAME test_germandialogs_de COMMAND test_germandialogs)
+  set_tests_properties(test_germandialogs_de PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "${KALNO_TEST_ENV};QT_QPA_PLATFORM=windows;LOCPATH=${locales};LANG=de_DE.UTF-8;LC_ALL=de_DE.UTF-8;GTEST_FILTER=-GermanDialogs.TheDesktopIsNotGermanButQtSpeaksGerman")
 
   include(${CMAKE_SOURCE_DIR}/cmake/WindowsSetupTests.cmake)
   kalno_windows_setup_tests("${wine_run}" "${state}" "${qt}" "${dir}")

@@ -20,9 +20,10 @@ pkgs=(
 # `make fuzz` also needs clang, its fuzzer and sanitizer runtimes, and the symbolizer.
 [ "${1:-}" = "fuzz" ] && pkgs+=(clang libclang-rt-dev llvm)
 # `make windows` cross-builds with mingw-w64 (posix threads) against Qt built from Debian's source
-# (tools/windows/build-qt.sh) and runs the tests under Wine in a private Xvfb.
+# (tools/windows/build-qt.sh) and runs the tests under Wine in a private Xvfb, some of them in a
+# German locale made from `locales`.
 [ "${1:-}" = "windows" ] && pkgs+=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev-tools
-  wine wine64 xvfb xauth nsis xdotool)
+  wine wine64 xvfb xauth nsis xdotool locales)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/uFileAttributes.h"
 #include "platform/uSystemErrors.h"
 
 namespace {
@@ -50,6 +51,7 @@ bool WriteFileSafely(const QString& fileName, const QByteArray& data, QString* r
     *reason = QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
     return false;
   }
+  const quint32 attributes = KeptFileAttributes(fileName);
   QSaveFile file(fileName);
   ClearSystemError();
   if (!file.open(QIODevice::WriteOnly)) {
@@ -88,6 +90,7 @@ bool WriteFileSafely(const QString& fileName, const QByteArray& data, QString* r
     *reason = SystemErrorText(LastSystemError(), file.errorString());
     return false;
   }
+  RestoreFileAttributes(fileName, attributes);
   return true;
 }
 

@@ -13,9 +13,11 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "ShippedForm.h"
 #include "TestSupport.h"
@@ -48,19 +50,63 @@ QStringList Captions(QWidget* window) {
   return out;
 }
 
-// Once `find` sees the window the next modal call shows, `act` runs on it; `act` must close it.
-// Runs from the event loop of the modal call that follows.
-void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer(qApp);
+// Runs `step` from the event loop of the modal call that follows, again and again until it
+// returns true; by then it must have closed what the call showed. Ends with the returned object
+// also where the call showed nothing.
+std::unique_ptr<QTimer> UntilDone(std::function<bool()> step) {
+  auto timer = std::make_unique<QTimer>();
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
-    QWidget* w = find();
-    if (!w || !w->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(w);
+  QTimer* t = timer.get();
+  QObject::connect(t, &QTimer::timeout, [t, step] {
+    if (step()) t->stop();
   });
-  timer->start();
+  t->start();
+  return timer;
+}
+
+// Once `find` sees the window the next modal call shows, `act` runs on it; `act` must close it.
+std::unique_ptr<QTimer> WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
+  return UntilDone([find, act] {
+    QWidget* w = find();
+    if (!w || !w->isVisible()) return false;
+    act(w);
+    return true;
+  });
+}
+
+QWidget* ModalDialog();
+
+// The dialog the next modal call shows, drawn by Qt or by the system (Windows' printer and file
+// dialogs), read and cancelled.
+struct TSeen {
+  QString Title;
+  QStringList Captions;
+  bool System = false;
+  std::string All() const { return (Title + QLatin1Char('|') + Captions.join(QLatin1Char('|'))).toStdString(); }
+};
+std::unique_ptr<QTimer> ReadAndCancelNextDialog(TSeen* seen) {
+  return UntilDone([seen] {
+    TSystemDialog native;
+    if (ReadAndCancelSystemDialog(&native)) {
+      seen->System = true;
+      seen->Title = native.Title;
+      for (const QString& c : native.Captions) seen->Captions << Shown(c);
+      seen->Captions.removeAll(QString());
+      return true;
+    }
+    QWidget* w = ModalDialog();
+    if (!w || !w->isVisible() || w->findChildren<QAbstractButton*>().isEmpty()) return false;
+    seen->Title = w->windowTitle();
+    seen->Captions = Captions(w);
+    static_cast<QDialog*>(w)->reject();
+    return true;
+  });
+}
+
+// The system's own dialogs speak the language of the system, whatever the program does: German on
+// a German Windows (the run test_germandialogs_de), which is what they are checked on.
+bool InTheSystemsOtherLanguage(const TSeen& seen) {
+  return seen.System && QLocale::system().language() != QLocale::German;
 }
 
 QWidget* ModalDialog() { return QApplication::activeModalWidget(); }
@@ -95,41 +141,38 @@ TEST_F(GermanDialogs, TheDesktopIsNotGermanButQtSpeaksGerman) {
 }
 
 TEST_F(GermanDialogs, SaveDialogIsGerman) {
-  QStringList seen;
-  QString title;
-  WhenShown(ModalDialog, [&](QWidget* w) {
-    title = w->windowTitle();
-    seen = Captions(w);
-    static_cast<QDialog*>(w)->reject();
-  });
+  TSeen seen;
+  auto poll = ReadAndCancelNextDialog(&seen);
   frame->smSpeichernUnterClick();
-  EXPECT_EQ(title, QStringLiteral("Mahnbescheid speichern"));
-  EXPECT_TRUE(seen.contains(QStringLiteral("Speichern"))) << seen.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(seen.contains(QStringLiteral("Abbrechen"))) << seen.join(QLatin1Char('|')).toStdString();
-  EXPECT_FALSE(seen.contains(QStringLiteral("Cancel")));
-  EXPECT_FALSE(seen.contains(QStringLiteral("Save")));
+  EXPECT_EQ(seen.Title, QStringLiteral("Mahnbescheid speichern"));
   // Cancelled: nothing was stored and the document is still unnamed.
   EXPECT_TRUE(frame->FileName().isEmpty());
+  if (InTheSystemsOtherLanguage(seen)) GTEST_SKIP() << "the system's dialog in its own language: " << seen.All();
+  EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Speichern"))) << seen.All();
+  EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Abbrechen"))) << seen.All();
+  EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Cancel")));
+  EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Save")));
 }
 
 TEST_F(GermanDialogs, PrinterDialogIsGerman) {
-  QStringList seen;
-  WhenShown(ModalDialog, [&](QWidget* w) {
-    seen = Captions(w);
-    static_cast<QDialog*>(w)->reject();
-  });
+  TSeen seen;
+  auto poll = ReadAndCancelNextDialog(&seen);
   QPrinter printer;
   EXPECT_FALSE(Dialogs().PrintDialog(printer, 2));
-  EXPECT_TRUE(seen.contains(QStringLiteral("Drucken"))) << seen.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(seen.contains(QStringLiteral("Abbrechen"))) << seen.join(QLatin1Char('|')).toStdString();
-  EXPECT_FALSE(seen.contains(QStringLiteral("Print")));
+  if (!seen.System && seen.Title.isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+    GTEST_SKIP() << "no printer installed: the system shows no printer dialog";
+  if (InTheSystemsOtherLanguage(seen)) GTEST_SKIP() << "the system's dialog in its own language: " << seen.All();
+  EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Drucken")) || seen.Title == QStringLiteral("Drucken")) << seen.All();
+  EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Abbrechen"))) << seen.All();
+  EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Print")));
+  EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Cancel")));
 }
 
 TEST_F(GermanDialogs, EditorContextMenuIsGerman) {
   QWidget* editor = frame->FormularManager().Editors().EditorByName(QStringLiteral("AntragstellerNachnameSp1"));
   ASSERT_NE(editor, nullptr);
   QStringList seen;
-  WhenShown(Popup, [&](QWidget* w) {
+  auto poll = WhenShown(Popup, [&](QWidget* w) {
     seen = Captions(w);
     w->close();
   });
@@ -142,14 +185,14 @@ TEST_F(GermanDialogs, EditorContextMenuIsGerman) {
 
 TEST_F(GermanDialogs, MessageBoxKeepsTheProgramsButtons) {
   QStringList seen;
-  WhenShown(ModalDialog, [&](QWidget* w) {
+  auto poll = WhenShown(ModalDialog, [&](QWidget* w) {
     seen = Captions(w);
     static_cast<QDialog*>(w)->reject();
   });
   Dialogs().Message(TDialogKind::Confirmation, QStringLiteral("Frage?"), dbYes | dbNo | dbCancel, dbYes);
-  EXPECT_TRUE(seen.contains(QStringLiteral("Ja")));
-  EXPECT_TRUE(seen.contains(QStringLiteral("Nein")));
-  EXPECT_TRUE(seen.contains(QStringLiteral("Abbrechen")));
+  EXPECT_TRUE(seen.contains(QStringLiteral("Ja"))) << seen.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(seen.contains(QStringLiteral("Nein"))) << seen.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(seen.contains(QStringLiteral("Abbrechen"))) << seen.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(GermanDialogs, OpenDialogTakesTheTypedNameOfANewDocument) {
@@ -163,14 +206,28 @@ TEST_F(GermanDialogs, OpenDialogTakesTheTypedNameOfANewDocument) {
   name->SetValue(QStringLiteral("Alt"));
   bool refused = false;
   QString title;
-  WhenShown(ModalDialog, [&](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    auto* edit = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-    if (!edit) {
-      ADD_FAILURE() << "no file dialog with a name field";
-      w->close();
-      return;
+  bool answered = false;
+  auto poll = UntilDone([&] {
+    // The system's own dialog (Windows): the name typed into its name field, Open pressed. One
+    // that is still there, or asks, afterwards refused the name.
+    TSystemDialog native;
+    if (answered) {
+      if (ReadAndCancelSystemDialog(&native)) {
+        refused = true;
+        return false;
+      }
+      return !ModalDialog() || !ModalDialog()->isVisible();
     }
+    if (AnswerSystemFileDialog(path, &native)) {
+      title = native.Title;
+      answered = true;
+      return false;
+    }
+    // Qt's dialog.
+    auto* dialog = qobject_cast<QFileDialog*>(ModalDialog());
+    if (!dialog || !dialog->isVisible()) return false;
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit) return false;  // drawn by the system: its window comes
     title = dialog->windowTitle();
     dialog->setDirectory(dir.path());
     edit->setText(QStringLiteral("Neuer Antrag.kln"));
@@ -180,6 +237,7 @@ TEST_F(GermanDialogs, OpenDialogTakesTheTypedNameOfANewDocument) {
       refused = true;
       dialog->reject();
     }
+    return true;
   });
   frame->btnOeffnenClick();
   EXPECT_EQ(title, QStringLiteral("Mahnbescheid öffnen"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -200,11 +201,13 @@ TEST_F(MainWindowTest, InfoBarGrowsForTwoLines) {
 
 TEST_F(MainWindowTest, TitleCarriesDocumentPath) {
   TMainFrame& f = Make();
-  f.SetFileName(QStringLiteral("/home/anna/Mahnbescheide/Miete.kln"));
+  // The name as the system gives it; the title spells it as the user's system does (on Windows
+  // "C:\Users\anna\...").
+  const TUserPath path = AnnasDocument();
+  f.SetFileName(path.Given);
   f.SetShownStep(-1);
   f.ShowWizardStep(0);
-  EXPECT_EQ(f.windowTitle(),
-            QStringLiteral("KALNO - Beschriftungs-Software für PC-Mahnbescheide - /home/anna/Mahnbescheide/Miete.kln"));
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("KALNO - Beschriftungs-Software für PC-Mahnbescheide - ") + path.Shown);
 }
 
 TEST_F(MainWindowTest, StepPictureNumberedFromOne) {
@@ -532,7 +535,7 @@ TEST_F(MainWindowTest, CommandLineDocumentOpensBeforeTheFirstPage) {
   frame = std::make_unique<TMainFrame>(QStringList{QStringLiteral("mahnbescheid"), doc});
   EXPECT_EQ(frame->FileName(), doc);
   EXPECT_FALSE(frame->Dirty());
-  EXPECT_EQ(frame->windowTitle(), MainTitle() + QStringLiteral(" - ") + doc);
+  EXPECT_EQ(frame->windowTitle(), MainTitle() + QStringLiteral(" - ") + QDir::toNativeSeparators(doc));
   EXPECT_EQ(ValueByName(frame->FieldLists(), QStringLiteral("A1")), QStringLiteral("Anna"));
   EXPECT_EQ(ValueByName(frame->FieldLists(), QStringLiteral("C1")), QStringLiteral("Rechnung 17"));
 }

@@ -689,7 +689,7 @@ class DocumentSaveFailure : public DocumentTest, public ::testing::WithParamInte
 #ifdef Q_OS_UNIX
     if (mounted_) umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
 #endif
-    if (!folder_.isEmpty()) QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!folder_.isEmpty()) OpenFolderToWrites(folder_);
   }
   QString folder_;
   bool mounted_ = false;
@@ -727,7 +727,7 @@ TEST_P(DocumentSaveFailure, OldFileStaysIntactAndDirtyStaysTrue) {
     case TFailure::ReadOnlyFolder:
       QFile::setPermissions(dir_.path(), QFileDevice::Permissions(0x7777));
       QFile::setPermissions(path, QFileDevice::Permissions(0x6666));
-      QFile::setPermissions(folder_, QFileDevice::Permissions(0x5555));
+      if (!CloseFolderToWrites(folder_)) GTEST_SKIP() << "this system lets the user write to a folder closed to him";
       expectedReason = QStringLiteral("In den Ordner %1 darf nicht geschrieben werden.").arg(QDir::toNativeSeparators(folder_));
       break;
     case TFailure::FullDevice:
@@ -735,7 +735,7 @@ TEST_P(DocumentSaveFailure, OldFileStaysIntactAndDirtyStaysTrue) {
       if (!mounted_) {
         // No right to mount a small device: a writer that fails as a full one does.
         SetFileWriterForTesting([](const QString&, const QByteArray&, QString* reason) {
-          *reason = SystemErrorText(ENOSPC, QString());
+          *reason = SystemErrorText(DiskFullError(), QString());
           return false;
         });
       }
@@ -787,12 +787,12 @@ INSTANTIATE_TEST_SUITE_P(Failures, DocumentSaveFailure,
 TEST_F(DocumentTest, SaveKeepsTheFilesPermissions) {
   const QString path = Path("rechte.kln");
   ASSERT_TRUE(doc_->WriteDocument(path));
-  const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-  QFile::setPermissions(path, perms);
-  Field(0, 0)->SetValue("neu");
+  const QString rights = SetUnusualFileRights(path);
+  ASSERT_EQ(FileRights(path), rights);
+  SetName("neu");
   ASSERT_TRUE(doc_->WriteDocument(path));
-  const QFileDevice::Permissions notUser(0xF0FF);
-  EXPECT_EQ(QFile::permissions(path) & notUser, perms);
+  EXPECT_EQ(Entry(path, "Name"), "neu");
+  EXPECT_EQ(FileRights(path), rights);
 }
 
 #ifdef Q_OS_UNIX

@@ -92,17 +92,9 @@ TEST_F(Registry, NonTextValuesReadAsTheDefault) {
 }
 
 TEST_F(Registry, HandWrittenCommasReadAsTheTextTheyAre) {
-  // As a user or an administrator writes the settings file with an editor: no quotation marks.
-  const QString fileName =
-      QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KALNO"), QStringLiteral("Mahnbescheid"))
-          .fileName();
-  {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(fileName).absolutePath()));
-    QFile f(fileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Mahnbescheid]\nOffsetX=1,5\nOffsetY = -0,25 \nQuoted=\"2,5\"\nTwoCommas=1,5,\nSpaced=1, 5\n"
-            "[Werbung]\nCount=3\n");
-  }
+  // As a user or an administrator writes the settings with an editor: no quotation marks.
+  WriteSettingsByHand("[Mahnbescheid]\nOffsetX=1,5\nOffsetY = -0,25 \nQuoted=\"2,5\"\nTwoCommas=1,5,\nSpaced=1, 5\n"
+                      "[Werbung]\nCount=3\n");
   TQVRegIniFile::ResetForTesting();
   TQVRegIniFile& r = QVRegIniFile();
   EXPECT_EQ(r.ReadFloat(QStringLiteral("Mahnbescheid"), QStringLiteral("OffsetX"), 0), 1.5);
@@ -137,11 +129,7 @@ TEST_F(Registry, InstallDirIsRewrittenWithATrailingSeparator) {
 TEST_F(Registry, AFailedWriteIsReportedOnceAndTheProgramGoesOn) {
   QStringList reports;
   TQVRegIniFile::SetWriteErrorHandler([&](const QString& m) { reports << m; });
-  // A file where the settings folder should be makes every write fail.
-  QDir(TestSettingsFolder()).removeRecursively();
-  QFile blocker(TestSettingsFolder());
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
+  BlockSettingsWrites();
   TQVRegIniFile::ResetForTesting();
   QVRegIniFile().WriteInteger(QStringLiteral("\\Werbung\\"), QStringLiteral("Count"), 9);
   QVRegIniFile().WriteBool(QStringLiteral("\\Help\\"), QStringLiteral("StepHelp"), false);
@@ -150,6 +138,6 @@ TEST_F(Registry, AFailedWriteIsReportedOnceAndTheProgramGoesOn) {
     EXPECT_TRUE(reports[0].contains(QStringLiteral("Einstellungen")));
   }
   TQVRegIniFile::SetWriteErrorHandler(nullptr);
-  QFile::remove(TestSettingsFolder());
+  UnblockSettingsWrites();
   ClearTestSettings();
 }

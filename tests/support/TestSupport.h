@@ -118,3 +118,53 @@ class TFakeClock : public TClock {
  private:
   qint64 now_ = 0;
 };
+
+// A document's full name as the system gives it to the program (a home folder on Linux, a drive
+// letter on Windows, Qt's forward slashes) and as the user must read it in titles and messages
+// (the system's own separators).
+struct TUserPath {
+  QString Given;
+  QString Shown;
+};
+// "Mahnbescheide/Miete.kln" in the documents of the user anna.
+TUserPath AnnasDocument();
+
+// The system's error code of a full disk (ENOSPC; ERROR_DISK_FULL on Windows).
+int DiskFullError();
+
+// A dialog the system draws itself, not Qt (Windows' print dialog): its title and the texts of
+// its controls, read from its window as a screen reader does.
+struct TSystemDialog {
+  QString Title;
+  QStringList Captions;
+};
+// The system dialog this program shows now, cancelled once read (as its Cancel button does);
+// false while there is none (never on Linux, where Qt draws every dialog).
+bool ReadAndCancelSystemDialog(TSystemDialog* dialog);
+// The system's file dialog shown now, read, and answered as a user does: `fileName` typed into its
+// name field and the Open or Save button pressed. False while there is none.
+bool AnswerSystemFileDialog(const QString& fileName, TSystemDialog* dialog);
+
+// Settings as a user or an administrator writes them by hand, given as the lines of an INI file.
+// On Linux that file itself, as an editor saves it; on Windows the registry values regedit makes of
+// the same entries: each section a sub-key of the program's key, each value the text after "=",
+// trimmed, a pair of quotation marks around it being the .reg file's own.
+void WriteSettingsByHand(const QByteArray& iniLines);
+
+// Makes every write to the settings store fail, as a settings folder the user may not write to
+// (on Linux a file where the folder should be; on Windows the program's key closed to writes by its
+// access rights), and opens it again.
+void BlockSettingsWrites();
+void UnblockSettingsWrites();
+
+// Gives an existing file rights that differ from a new file's, as a user sets them (on Linux
+// rw-r-----; on Windows the attribute hidden), and describes them.
+QString SetUnusualFileRights(const QString& fileName);
+// The description of a file's rights of the kind SetUnusualFileRights sets.
+QString FileRights(const QString& fileName);
+
+// Closes a folder to new files of this user (on Linux r-x mode bits, which the test's nobody user
+// obeys; on Windows an access-control entry denying the creation of files). False where the
+// system does not enforce it (Wine running as root, which checks only the Unix rights).
+bool CloseFolderToWrites(const QString& folder);
+void OpenFolderToWrites(const QString& folder);
