@@ -160,8 +160,9 @@ void THtmlView::LoadFromString(const QString& html, const QString& baseFolder) {
 
 QString THtmlView::LocalPathFor(const QUrl& url) const {
   const QString scheme = url.scheme();
+  // QUrl keeps a scheme in lower case; the drive letter is given back as Windows writes it ("C:").
   if (IsDriveScheme(scheme))
-    return QDir::cleanPath(scheme + QLatin1Char(':') + url.path(QUrl::FullyDecoded));
+    return QDir::cleanPath(scheme.toUpper() + QLatin1Char(':') + url.path(QUrl::FullyDecoded));
   QString path;
   if (scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
     path = url.toLocalFile();

@@ -264,7 +264,7 @@ TEST_F(EndToEnd, ClosingWithoutChangesAsksNothing) {
 
 // The real program, started as a double-click on a document starts it: in the document's folder.
 TEST(ProgramStart, InstallDirIsTheProgramsFolderNotTheDocumentsFolder) {
-  const QString program = QStringLiteral(KALNO_BUILD_DIR "/mahnbescheid");
+  const QString program = QStringLiteral(KALNO_BUILD_DIR "/mahnbescheid" KALNO_PROGRAM_SUFFIX);
   ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
@@ -276,6 +276,7 @@ TEST(ProgramStart, InstallDirIsTheProgramsFolderNotTheDocumentsFolder) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Mahnbescheid]\r\nAntragstellerNachnameSp1=M\xFCller\r\n");
   }
+  ChildProgramSettings(home.path())->remove(QStringLiteral("InstallDir"));  // nothing left from an earlier start
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("HOME"), home.path());
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -287,15 +288,14 @@ TEST(ProgramStart, InstallDirIsTheProgramsFolderNotTheDocumentsFolder) {
   child.start(program, {QStringLiteral("Miete.kln")});
   ASSERT_TRUE(child.waitForStarted());
   // Written at once at start; the program then waits for its user and is stopped here.
-  const QString settings = home.filePath(QStringLiteral("config/KALNO/Mahnbescheid.conf"));
   QString installDir;
   QElapsedTimer waited;
   waited.start();
   while (installDir.isEmpty() && child.state() == QProcess::Running && waited.elapsed() < 60000) {
     child.waitForFinished(100);
-    installDir = QSettings(settings, QSettings::IniFormat).value(QStringLiteral("InstallDir")).toString();
+    installDir = ChildProgramSettings(home.path())->value(QStringLiteral("InstallDir")).toString();
   }
   child.kill();
   child.waitForFinished();
-  EXPECT_EQ(installDir, QDir(QStringLiteral(KALNO_BUILD_DIR)).canonicalPath() + QLatin1Char('/'));
+  EXPECT_EQ(installDir, QDir::toNativeSeparators(QDir(QStringLiteral(KALNO_BUILD_DIR)).canonicalPath() + QLatin1Char('/')));
 }

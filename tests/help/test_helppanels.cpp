@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -363,10 +362,7 @@ class TPdfPrintDialogs : public TScriptedDialogs {
 };
 
 QString PdfText(const QString& pdf) {
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  p.waitForFinished();
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return QString::fromUtf8(RunHostTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).Out);
 }
 
 TEST_F(HelpPanelsTest, PrintingTheStepHelpGoesThroughThePrintDialog) {

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -315,19 +314,13 @@ TEST_F(HelpPageTest, ChildControlStaysAtTheTopRightWhenResized) {
 // --- printing
 
 int PdfPages(const QString& pdf) {
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdfinfo"), {pdf});
-  p.waitForFinished();
-  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+  for (const QString& line : QString::fromUtf8(RunHostTool(QStringLiteral("pdfinfo"), {pdf}).Out).split(QLatin1Char('\n')))
     if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
   return -1;
 }
 
 QString PdfText(const QString& pdf) {
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-  p.waitForFinished();
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return QString::fromUtf8(RunHostTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).Out);
 }
 
 TEST_F(HelpPageTest, PrintingStopsAfterPage99AndPrintsTheText) {

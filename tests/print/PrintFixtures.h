@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "PrinterDialogOffer.h"
 #include "TestSupport.h"
 #include "fields/uFormFields.h"
 #include "platform/UserDialogs.h"
@@ -55,10 +56,8 @@ struct TPdfWord {
 };
 
 inline std::vector<TPdfWord> PdfWords(const QString& pdf) {
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  const QString html =
+      QString::fromUtf8(RunHostTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).Out);
   std::vector<TPdfWord> words;
   static const QRegularExpression tag(QStringLiteral(
       "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
@@ -84,49 +83,17 @@ inline std::vector<TPdfWord> PdfWords(const QString& pdf) {
 }
 
 inline int PdfPageCount(const QString& pdf) {
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdfinfo"), {pdf});
-  p.waitForFinished(60000);
-  const QRegularExpressionMatch m =
-      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                        .match(QString::fromUtf8(RunHostTool(QStringLiteral("pdfinfo"), {pdf}).Out));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The size of page `page` (1-based) in points, as pdfinfo reports it; invalid when unreadable.
 inline QSizeF PdfPageSizePt(const QString& pdf, int page = 1) {
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdfinfo"),
-          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf});
-  p.waitForFinished(60000);
+  const THostToolRun info = RunHostTool(
+      QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf});
   const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([0-9.]+) x ([0-9.]+) pts").arg(page))
-                                        .match(QString::fromUtf8(p.readAllStandardOutput()));
+                                        .match(QString::fromUtf8(info.Out));
   return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
-// What Qt's own printer dialog offers for a form of `pageCount` pages on `printer`: it is opened
-// through the program's dialogs, looked at and cancelled.
-struct TDialogOffer {
-  bool Seen = false;
-  bool RangeOffered = false;  // "Pages from ... to" or CUPS's "Pages" field can be chosen
-  int MaxPage = 0;
-  bool SelectionOffered = true;
-};
-
-inline TDialogOffer OfferOfThePrinterDialog(QPrinter& printer, int pageCount) {
-  TDialogOffer offer;
-  TQtUserDialogs dialogs;
-  QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    if (!dlg) return;
-    offer.Seen = true;
-    for (const char* name : {"printRange", "pagesRadioButton"})
-      if (auto* radio = dlg->findChild<QWidget*>(QLatin1String(name)))
-        offer.RangeOffered = offer.RangeOffered || radio->isEnabled();
-    if (auto* to = dlg->findChild<QSpinBox*>(QStringLiteral("to"))) offer.MaxPage = to->maximum();
-    offer.SelectionOffered = dlg->testOption(QAbstractPrintDialog::PrintSelection) ||
-                             dlg->testOption(QAbstractPrintDialog::PrintCurrentPage);
-    dlg->reject();
-  });
-  if (dialogs.PrintDialog(printer, pageCount)) offer.Seen = false;  // accepted: not the dialog looked at
-  return offer;
-}

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -45,18 +44,6 @@ QByteArray Patched(QByteArray jpeg, int offsetInFrame, char value) {
   return jpeg;
 }
 
-struct TRun {
-  int Exit = -1;
-  QByteArray Out, Err;
-};
-
-TRun RunTool(const QString& program, const QStringList& arguments) {
-  QProcess p;
-  StartHostTool(p, program, arguments);
-  p.waitForFinished(60000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-          p.readAllStandardError()};
-}
 }  // namespace
 
 TEST(PdfJpeg, WhichFilesAPdfCanCarryAsTheyAre) {
@@ -115,19 +102,19 @@ TEST(PdfJpeg, PdfHoldsTheFilesBytesBesideOrdinaryPicturesAndOpensWithoutWarnings
     ASSERT_TRUE(device.EndJob());
   }
 
-  const TRun info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-  EXPECT_EQ(info.Exit, 0);
+  const THostToolRun info = RunHostTool(QStringLiteral("pdfinfo"), {pdf});
+  EXPECT_EQ(info.ExitCode, 0);
   EXPECT_TRUE(info.Err.isEmpty()) << info.Err.toStdString();
   EXPECT_TRUE(QString::fromUtf8(info.Out).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.Out.toStdString();
-  const TRun render = RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf,
+  const THostToolRun render = RunHostTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf,
                                                         dir.filePath(QStringLiteral("seite"))});
-  EXPECT_EQ(render.Exit, 0);
+  EXPECT_EQ(render.ExitCode, 0);
   EXPECT_TRUE(render.Err.isEmpty()) << render.Err.toStdString();
 
   // Every JPEG stream of the file, in page order: the two files byte for byte, the ordinary
   // picture as Qt stores it; the grey file once although drawn twice.
-  const TRun extract = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, dir.filePath(QStringLiteral("bild"))});
-  ASSERT_EQ(extract.Exit, 0);
+  const THostToolRun extract = RunHostTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, dir.filePath(QStringLiteral("bild"))});
+  ASSERT_EQ(extract.ExitCode, 0);
   const QStringList files = QDir(dir.path()).entryList({QStringLiteral("bild-*")}, QDir::Files, QDir::Name);
   ASSERT_EQ(files.size(), 4) << files.join(QLatin1Char(' ')).toStdString();
   auto bytesOf = [&](int i) {

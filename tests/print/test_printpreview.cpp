@@ -180,14 +180,12 @@ struct TPdfImage {
 };
 
 std::vector<TPdfImage> PdfImages(const QString& pdf) {
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-  p.waitForFinished(60000);
+  const THostToolRun list = RunHostTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
   // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
   static const QRegularExpression row(QStringLiteral(
       "^\\s*(\\d+)\\s+\\d+\\s+image\\s+(\\d+)\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+\\d+\\s+\\S+\\s+\\S+\\s+\\d+\\s+\\d+\\s+(\\d+)\\s+(\\d+)"));
   std::vector<TPdfImage> images;
-  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+  for (const QString& line : QString::fromUtf8(list.Out).split(QLatin1Char('\n'))) {
     const QRegularExpressionMatch m = row.match(line);
     if (!m.hasMatch()) continue;
     images.push_back({m.captured(1).toInt(), m.captured(2).toDouble() / m.captured(4).toDouble() * 25.4,
@@ -291,10 +289,8 @@ TEST_F(FormPreview, PdfExportThatCannotBeWrittenSaysSoAndCancelWritesNothing) {
 // Pages of a PDF rendered by poppler at `dpi`, page 1 first.
 std::vector<QImage> RenderPdf(const QString& pdf, int dpi) {
   QTemporaryDir dir;
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
-                                       dir.filePath(QStringLiteral("p"))});
-  p.waitForFinished(60000);
+  RunHostTool(QStringLiteral("pdftoppm"),
+              {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("p"))});
   std::vector<QImage> pages;
   QStringList files = QDir(dir.path()).entryList({QStringLiteral("p-*.png")}, QDir::Files, QDir::Name);
   for (const QString& f : files) pages.push_back(QImage(dir.filePath(f)).convertToFormat(QImage::Format_RGB32));
@@ -386,10 +382,10 @@ TEST_F(FormPreview, PreviewPdfCarriesTheStepPicturesAsTheirFilesAndOpensWithoutW
   QString err;
   ASSERT_EQ(RunSamplePreview(preview, &err), 0) << err.toStdString();
 
-  QProcess extract;
-  StartHostTool(extract, QStringLiteral("pdfimages"), {QStringLiteral("-j"), preview, dir.filePath(QStringLiteral("bild"))});
-  ASSERT_TRUE(extract.waitForFinished(60000));
-  EXPECT_TRUE(extract.readAllStandardError().isEmpty());
+  const THostToolRun extract =
+      RunHostTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), preview, dir.filePath(QStringLiteral("bild"))});
+  ASSERT_EQ(extract.ExitCode, 0) << extract.Err.toStdString();
+  EXPECT_TRUE(extract.Err.isEmpty());
   const QStringList images = QDir(dir.path()).entryList({QStringLiteral("bild-*")}, QDir::Files, QDir::Name);
   ASSERT_EQ(images.size(), steps);
   for (int s = 0; s < steps; ++s) {
@@ -400,13 +396,12 @@ TEST_F(FormPreview, PreviewPdfCarriesTheStepPicturesAsTheirFilesAndOpensWithoutW
     EXPECT_TRUE(stored.readAll() == shipped.readAll());
   }
   for (const QString& tool : {QStringLiteral("pdfinfo"), QStringLiteral("pdftoppm")}) {
-    QProcess p;
-    StartHostTool(p, tool, tool == QLatin1String("pdfinfo")
-                      ? QStringList{preview}
-                      : QStringList{QStringLiteral("-r"), QStringLiteral("20"), preview, dir.filePath(QStringLiteral("s"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
-    EXPECT_TRUE(p.readAllStandardError().isEmpty()) << tool.toStdString();
+    const THostToolRun run =
+        RunHostTool(tool, tool == QLatin1String("pdfinfo")
+                              ? QStringList{preview}
+                              : QStringList{QStringLiteral("-r"), QStringLiteral("20"), preview, dir.filePath(QStringLiteral("s"))});
+    EXPECT_EQ(run.ExitCode, 0) << tool.toStdString();
+    EXPECT_TRUE(run.Err.isEmpty()) << tool.toStdString();
   }
 }
 
@@ -445,9 +440,9 @@ TEST_F(FormPreview, PdfOnlyBackgroundCarriesGoodFilesAndDrawsTheOthersAsTheScree
   const QString pdf = runtime.filePath(QStringLiteral("vorschau.pdf"));
   QString error;
   ASSERT_TRUE(WriteFormPdf(pdf, lists, steps, pdfOnly, &error)) << error.toStdString();
-  QProcess extract;
-  StartHostTool(extract, QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, runtime.filePath(QStringLiteral("bild"))});
-  ASSERT_TRUE(extract.waitForFinished(60000));
+  const THostToolRun extract =
+      RunHostTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, runtime.filePath(QStringLiteral("bild"))});
+  ASSERT_EQ(extract.ExitCode, 0) << extract.Err.toStdString();
   const QStringList images = QDir(runtime.path()).entryList({QStringLiteral("bild-*")}, QDir::Files, QDir::Name);
   ASSERT_EQ(images.size(), 2);
   QFile first(runtime.filePath(images[0])), second(runtime.filePath(images[1]));
@@ -459,22 +454,20 @@ TEST_F(FormPreview, PdfOnlyBackgroundCarriesGoodFilesAndDrawsTheOthersAsTheScree
   EXPECT_FALSE(QImage::fromData(firstBytes).isNull());
   EXPECT_EQ(second.readAll(), good);
   // A cut-off file in the PDF would make every viewer complain.
-  QProcess render;
-  StartHostTool(render, QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), pdf, runtime.filePath(QStringLiteral("s"))});
-  ASSERT_TRUE(render.waitForFinished(60000));
-  EXPECT_EQ(render.exitCode(), 0);
-  EXPECT_TRUE(render.readAllStandardError().isEmpty());
+  const THostToolRun render =
+      RunHostTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), pdf, runtime.filePath(QStringLiteral("s"))});
+  EXPECT_EQ(render.ExitCode, 0);
+  EXPECT_TRUE(render.Err.isEmpty());
 }
 
 // --- What the preview and the PDF say they are -------------------------------------------------
 
 // The text of one page in the order it was drawn (the mark runs diagonally across the values).
 QString PdfPageText(const QString& pdf, int page) {
-  QProcess p;
-  StartHostTool(p, QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                        QString::number(page), pdf, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return QString::fromUtf8(RunHostTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"),
+                                                                     QString::number(page), QStringLiteral("-l"),
+                                                                     QString::number(page), pdf, QStringLiteral("-")})
+                               .Out);
 }
 
 // Pixels of `image` inside the white sheet that are not white: the sheet is the bounding box of

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/UserDialogs.h"
@@ -25,11 +26,21 @@ QString BuildRuntimeFolder();
 // Windows, each line; a failure names a line without), returned with LF line ends.
 QByteArray ConsoleLines(const QByteArray& written);
 
-class QProcess;
-// Starts one of the Linux tools the tests read files with (pdftotext, pdfinfo, pdfimages, ...).
-// Under Wine the Linux program itself is started, which Wine runs natively, and every argument
-// that is a Windows file name (drive letter) is handed over as the Unix path Wine maps it to.
-void StartHostTool(QProcess& process, const QString& tool, const QStringList& arguments);
+// One of the Linux tools the tests read files with (pdftotext, pdfinfo, pdfimages, ...), run to
+// its end: its exit code (-1 when it could not start, crashed or ran past the deadline), standard
+// output and standard error. Under Wine the Linux program itself runs, and every argument that is
+// a Windows file name (drive letter) is handed over as the Unix path Wine maps it to.
+struct THostToolRun {
+  int ExitCode = -1;
+  QByteArray Out, Err;
+};
+constexpr int kHostToolDeadlineMs = 120000;
+THostToolRun RunHostTool(const QString& tool, const QStringList& arguments);
+
+class QSettings;
+// The settings a child process of the program writes when started with HOME and XDG_CONFIG_HOME
+// below `home`: its settings file there on Linux, the registry of the current user on Windows.
+std::unique_ptr<QSettings> ChildProgramSettings(const QString& home);
 
 class QWidget;
 class QPoint;
