@@ -13,13 +13,13 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "PrinterDialogOffer.h"
 #include "ShippedForm.h"
 #include "TestSupport.h"
 #include "app/Wizardframe.h"
@@ -82,7 +82,7 @@ QWidget* ModalDialog();
 struct TSeen {
   QString Title;
   QStringList Captions;
-  QStringList Numbers;  // a Qt dialog's number fields, as "name=value"
+  QStringList Numbers;  // number fields (a printer dialog's "from" and "to"), as "name=value"
   bool System = false;
   std::string All() const { return (Title + QLatin1Char('|') + Captions.join(QLatin1Char('|'))).toStdString(); }
 };
@@ -93,6 +93,7 @@ std::unique_ptr<QTimer> ReadAndCancelNextDialog(TSeen* seen) {
       seen->System = true;
       seen->Title = native.Title;
       for (const QString& c : native.Captions) seen->Captions << Shown(c);
+      seen->Numbers = native.PageRange;
       seen->Captions.removeAll(QString());
       return true;
     }
@@ -161,10 +162,10 @@ TEST_F(GermanDialogs, SaveDialogIsGerman) {
 TEST_F(GermanDialogs, PrinterDialogIsGerman) {
   TSeen seen;
   auto poll = ReadAndCancelNextDialog(&seen);
+  EnsureAPrinter();
   QPrinter printer;
   EXPECT_FALSE(Dialogs().PrintDialog(printer, 2));
-  if (!seen.System && seen.Title.isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
-    GTEST_SKIP() << "no printer installed: the system shows no printer dialog";
+  EXPECT_TRUE(seen.System || !seen.Title.isEmpty()) << "no printer dialog was shown";
   if (InTheSystemsOtherLanguage(seen)) GTEST_SKIP() << "the system's dialog in its own language: " << seen.All();
   EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Drucken")) || seen.Title == QStringLiteral("Drucken")) << seen.All();
   EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Abbrechen"))) << seen.All();
@@ -175,9 +176,9 @@ TEST_F(GermanDialogs, PrinterDialogIsGerman) {
 TEST_F(GermanDialogs, PrinterDialogsPageRangeReadsBothPagesOfTheForm) {
   TSeen seen;
   auto poll = ReadAndCancelNextDialog(&seen);
+  EnsureAPrinter();
   QPrinter printer;
   EXPECT_FALSE(Dialogs().PrintDialog(printer, 2));
-  if (seen.System || seen.Title.isEmpty()) GTEST_SKIP() << "no dialog drawn by Qt: " << seen.All();
   EXPECT_TRUE(seen.Numbers.contains(QStringLiteral("from=1"))) << seen.Numbers.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(seen.Numbers.contains(QStringLiteral("to=2"))) << seen.Numbers.join(QLatin1Char('|')).toStdString();
   // Cancelled: the printer is left as it was, without a range of pages.

@@ -12,3 +12,7 @@ struct TDialogOffer {
 };
 
 TDialogOffer OfferOfThePrinterDialog(QPrinter& printer, int pageCount);
+
+// Makes sure the system has a printer to show its printer dialog with; whether one was added (then
+// the default printer). On Linux Qt's dialog needs none.
+bool EnsureAPrinter();

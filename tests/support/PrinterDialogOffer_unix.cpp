@@ -24,3 +24,5 @@ TDialogOffer OfferOfThePrinterDialog(QPrinter& printer, int pageCount) {
   if (dialogs.PrintDialog(printer, pageCount)) offer.Seen = false;  // accepted: not the dialog looked at
   return offer;
 }
+
+bool EnsureAPrinter() { return false; }

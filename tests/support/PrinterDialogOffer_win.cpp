@@ -36,6 +36,8 @@ bool Usable(HWND dialog, int id) {
   return control && IsWindowVisible(control) && IsWindowEnabled(control);
 }
 
+}  // namespace
+
 // A Windows PC always has a printer (at least "Microsoft Print to PDF"), and without one the system
 // shows no printer dialog at all; the test's own Wine prefix gets one, with Wine's PostScript
 // driver and cups-pdf's description of an A4 printer, printing into a file. Whether one was added.
@@ -70,7 +72,6 @@ bool EnsureAPrinter() {
   SetDefaultPrinterW(name);
   return true;
 }
-}  // namespace
 
 TDialogOffer OfferOfThePrinterDialog(QPrinter& printer, int pageCount) {
   // The printer was made with the default printer of its time, which may have been none.

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <dlgs.h>
+
 #include <QDir>
 
 #include "TestSupport.h"
@@ -44,6 +46,10 @@ HWND ShownDialog(TSystemDialog* dialog) {
   dialog->Title = WindowText(found);
   dialog->Captions.clear();
   EnumChildWindows(found, CollectCaption, reinterpret_cast<LPARAM>(&dialog->Captions));
+  dialog->PageRange.clear();
+  // The page range fields of the printer dialog, by their standard ids.
+  for (auto [id, name] : {std::pair{edt1, "from="}, std::pair{edt2, "to="}})
+    if (HWND field = GetDlgItem(found, id)) dialog->PageRange << QLatin1String(name) + WindowText(field);
   return found;
 }
 

@@ -137,6 +137,7 @@ int DiskFullError();
 struct TSystemDialog {
   QString Title;
   QStringList Captions;
+  QStringList PageRange;  // a printer dialog's "from" and "to" fields, as "from=N" and "to=N"
 };
 // The system dialog this program shows now, cancelled once read (as its Cancel button does);
 // false while there is none (never on Linux, where Qt draws every dialog).
