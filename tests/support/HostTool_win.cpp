@@ -76,8 +76,12 @@ THostToolRun RunHostTool(const QString& tool, const QStringList& arguments) {
     run.Err = "Z:\\bin\\sh could not be started";
     return run;
   }
-  if (info.hProcess) CloseHandle(info.hProcess);
-  if (info.hThread) CloseHandle(info.hThread);
+  // For a Linux program Wine hands back no process handle and a thread handle that is not ours (a
+  // stale number, in use by one of this program's threads): only a real pair is closed.
+  if (info.hProcess) {
+    CloseHandle(info.hProcess);
+    if (info.hThread) CloseHandle(info.hThread);
+  }
 
   // The script's own `timeout` ends the tool; this deadline only guards against a shell that died.
   QElapsedTimer waited;
