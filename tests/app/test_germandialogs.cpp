@@ -159,30 +159,23 @@ TEST_F(GermanDialogs, SaveDialogIsGerman) {
   EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Save")));
 }
 
-TEST_F(GermanDialogs, PrinterDialogIsGerman) {
+TEST_F(GermanDialogs, PrinterDialogIsGermanAndItsRangeReadsBothPagesOfTheForm) {
   TSeen seen;
   auto poll = ReadAndCancelNextDialog(&seen);
   EnsureAPrinter();
   QPrinter printer;
   EXPECT_FALSE(Dialogs().PrintDialog(printer, 2));
-  EXPECT_TRUE(seen.System || !seen.Title.isEmpty()) << "no printer dialog was shown";
+  ASSERT_TRUE(seen.System || !seen.Title.isEmpty()) << "no printer dialog was shown";
+  EXPECT_TRUE(seen.Numbers.contains(QStringLiteral("from=1"))) << seen.Numbers.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(seen.Numbers.contains(QStringLiteral("to=2"))) << seen.Numbers.join(QLatin1Char('|')).toStdString();
+  // Cancelled: the printer is left as it was, without a range of pages.
+  EXPECT_NE(printer.printRange(), QPrinter::PageRange);
+
   if (InTheSystemsOtherLanguage(seen)) GTEST_SKIP() << "the system's dialog in its own language: " << seen.All();
   EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Drucken")) || seen.Title == QStringLiteral("Drucken")) << seen.All();
   EXPECT_TRUE(seen.Captions.contains(QStringLiteral("Abbrechen"))) << seen.All();
   EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Print")));
   EXPECT_FALSE(seen.Captions.contains(QStringLiteral("Cancel")));
-}
-
-TEST_F(GermanDialogs, PrinterDialogsPageRangeReadsBothPagesOfTheForm) {
-  TSeen seen;
-  auto poll = ReadAndCancelNextDialog(&seen);
-  EnsureAPrinter();
-  QPrinter printer;
-  EXPECT_FALSE(Dialogs().PrintDialog(printer, 2));
-  EXPECT_TRUE(seen.Numbers.contains(QStringLiteral("from=1"))) << seen.Numbers.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(seen.Numbers.contains(QStringLiteral("to=2"))) << seen.Numbers.join(QLatin1Char('|')).toStdString();
-  // Cancelled: the printer is left as it was, without a range of pages.
-  EXPECT_NE(printer.printRange(), QPrinter::PageRange);
 }
 
 TEST_F(GermanDialogs, EditorContextMenuIsGerman) {
